@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/cell_table.h"
+
+namespace keldray {
+
+// Status of a calculation pass. 0: every step stored. Otherwise the step whose result was not
+// finite (division by zero, overflow, invalid operation): n for step n of Recalculate, 100 + n for
+// step n of RecalculateEntryMode. Cells of earlier steps keep their new values, later cells their
+// old ones; the entry logic reports the number, the target solver treats it as a failed attempt.
+using CalcStatus = int;
+inline constexpr int kEntryModeStatusBase = 100;
+
+// Normal pass: drivers (percentages, days, per-share figures) give the amounts.
+CalcStatus Recalculate(CellTable& t);
+// Data-entry pass: entered amounts give the drivers.
+CalcStatus RecalculateEntryMode(CellTable& t);
+
+// Derives VOLUME REVENUE and BASE REVENUE from Revenue and the two increase percentages.
+void SplitRevenue(CellTable& t);
+
+// Days in one period unit for a Periods/Year value; 0 for an unknown count.
+double DaysPerUnit(double periodsPerYear);
+
+}  // namespace keldray

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace keldray {
+
+enum class MessageIcon { Warning, Information, Error, Question };
+enum class MessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+enum class Pointer { Normal, Busy, NoDrop };
+
+inline constexpr std::string_view kTitle = "Keldray";
+inline constexpr std::string_view kErrorTitle = "Keldray Error";
+inline constexpr std::string_view kInternalErrorTitle = "KELDRAY ERROR";
+
+struct Message {
+  std::string title;
+  std::string text;  // line breaks as the program writes them (CR LF or LF)
+  MessageIcon icon = MessageIcon::Warning;
+  MessageButtons buttons = MessageButtons::Ok;
+};
+
+// What the time-period displays show after a period cell changed.
+struct PeriodDisplay {
+  std::string lengthText;  // Time Period in its format, e.g. "6.00"
+  int unitButton = -1;     // 0 Days, 1 Weeks, 2 Months, 3 Years; -1 leaves the buttons alone
+  std::string caption;     // "Time Period 6 Months"
+};
+
+// Everything the core asks of the person in front of it. The desktop program implements it with
+// widgets, the command line with stderr and preset answers, tests with a recording fake.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Shows a modal message and returns the button pressed (Ok for a plain message).
+  virtual Answer ShowMessage(const Message& message) = 0;
+
+  // Writes a cell's display text into every box that shows it, and re-runs focus entry on the
+  // box being edited.
+  virtual void ShowCellText(int cell, std::string_view text) { (void)cell, (void)text; }
+  virtual void ShowPeriod(const PeriodDisplay& period) { (void)period; }
+  virtual void RefocusCurrentCell() {}
+  virtual void SetPointer(Pointer pointer) { (void)pointer; }
+  // A mode or the Undo/Redo availability changed; the host reads the new state from the model.
+  virtual void StateChanged() {}
+  // Leaving Data Entry Mode closes the Data Entry Advisor.
+  virtual void HideAdvisor() {}
+};
+
+}  // namespace keldray

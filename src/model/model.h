@@ -1,0 +1,103 @@
+#pragma once
+
+// The model and everything that changes it one cell at a time.
+//
+// A typed figure, end to end:
+//   SaveUndoPoint(true)   copy the model into SavedValue (Undo)
+//   Value = figure        the caller stores the number
+//   CommitEntry(cell)     limits -> target (derived cell) or ApplyEntry:
+//     driver adjustment   the driver behind the entered amount is solved back
+//     calculation pass    Recalculate, or RecalculateEntryMode in Data Entry Mode
+//     verification        the entered cell kept its value; no cell left its limits
+//     ShowCell            each cell's text goes to the Host, which fills every box
+//
+// Every message goes through the Host with the program's own words.
+
+#include <string>
+#include <string_view>
+
+#include "model/calculation.h"
+#include "model/cell_display.h"
+#include "model/cell_table.h"
+#include "model/host.h"
+
+namespace keldray {
+
+// Options of ApplyEntry.
+enum EntryOption : unsigned {
+  Silent = 0,         // the target solver's trials
+  Display = 1,        // show every cell after the calculation
+  Verify = 2,         // outside Data Entry Mode: check the entered cell and sweep the limits
+  KeepOnFailure = 4,  // keep the model when the sweep finds a cell out of its limits
+};
+
+// Status of an entry whose driver adjustment gave a non-finite value (see CalcStatus).
+inline constexpr int kDriverAdjustmentStatus = 99;
+
+struct MemoryMenuState {
+  bool swapEnabled = false;
+  bool deltaEnabled = false;
+};
+
+class Model {
+ public:
+  explicit Model(Host& host);
+
+  Host& host() { return *host_; }
+
+  CellTable cells;
+
+  bool DataEntryMode = false;
+  bool DeltaMode = false;
+  bool TargetMode = false;
+  bool ModelChanged = false;
+  // The enabled state of "&Undo" and "&Redo" records where the model stands against SavedValue.
+  bool UndoEnabled = false;
+  bool RedoEnabled = false;
+  bool MemoryLoaded = false;  // SavedValue holds a whole other model worth comparing
+  int CurrentCell = -1;       // cell of the box with the focus, -1 for none
+
+  // Display.
+  void ShowCell(int cell);
+  void ShowAllCells();
+  std::string FormatCellValue(double value, int cell) const;
+  void AcceptRevenueIncrease();
+
+  // Entry.
+  // One typed figure: undo point, the number stored, CommitEntry. True when the entry stands.
+  bool EnterValue(int cell, double value);
+  // True when the entry stands (a target hand-over counts as standing).
+  bool CommitEntry(int cell);
+  bool ApplyEntry(int cell, unsigned options);
+  bool CheckRange(int cell);
+  std::string ExplainDependencies(int cell);
+  void ReportInternalError(std::string_view text);
+  void EnterDataEntryMode();
+  // True when the mode is off afterwards.
+  bool LeaveDataEntryMode(bool verify);
+
+  // Undo, redo and memory.
+  void SaveUndoPoint(bool keepUndo);
+  void SwapWithSaved(bool disableUndoRedo);
+  void ToggleDelta();
+  MemoryMenuState PrepareMemoryMenu() const;
+
+  // A figure typed into a derived cell is a target for the solver.
+  void StartTargetFromEntry(int cell);
+
+  // A message titled "Keldray" shown with the no-drop pointer.
+  Answer Warn(std::string_view text, MessageButtons buttons = MessageButtons::Ok,
+              MessageIcon icon = MessageIcon::Warning);
+
+ private:
+  // These return false on a non-finite result, which is then not stored.
+  bool AdjustDriver(int cell);
+  bool SolveInterestRate();
+  bool SolveTaxRate();
+  bool Store(int cell, double value);
+  void MarkIngredients(int cell);
+
+  Host* host_;
+};
+
+}  // namespace keldray
