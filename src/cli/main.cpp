@@ -1,37 +1,81 @@
 // keldray-cli: the model engine for scripts and batch work.
 #include <cstdio>
+#include <string>
 #include <string_view>
 
+#include "cli/commands.h"
 #include "model/version.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
+using namespace keldray::cli;
+
+constexpr std::string_view kUsageText =
     "Usage: keldray-cli [OPTIONS] COMMAND ARGS...\n"
     "\n"
     "Options (before the command):\n"
     "  --profile PATH          the profile (KELDRAY.INI) to use\n"
     "  --answer yes|no|cancel  the answer to every question the program asks (default: yes)\n"
-    "  --json                  machine-readable output on stdout\n"
+    "  --json                  machine-readable output on stdout (show)\n"
     "  -h, --help              this text\n"
-    "  --version               the program's version\n";
+    "  --version               the program's version\n"
+    "\n"
+    "Commands:\n"
+    "  new OUT.FIN                       write a new, empty model\n"
+    "  show MODEL.FIN                    print the model: title, notes, modes, every cell\n"
+    "  enter MODEL.FIN OUT.FIN ENTRY...  make entries in order, write the result\n"
+    "\n"
+    "ENTRY is CELL=VALUE (a cell's name or #N, a plain decimal number) or data-entry=on|off.\n"
+    "Messages the program shows go to stderr as TITLE: TEXT.\n"
+    "Exit status: 0 all went well; 1 a warning or refusal was shown; 2 wrong usage or an unreadable\n"
+    "input file.\n";
+
+int UsageError(const std::string& what) {
+  std::fprintf(stderr, "keldray-cli: %s\n\n%s", what.c_str(), kUsageText.data());
+  return kUsage;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fputs(kUsage.data(), stderr);
-    return 2;
+  Options options;
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsageText.data(), stdout);
+      return kSuccess;
+    }
+    if (arg == "--version") {
+      std::printf("keldray-cli %s\n", keldray::kVersionText.data());
+      return kSuccess;
+    }
+    if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--profile" || arg == "--answer") {
+      if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
+      const std::string_view value = argv[++i];
+      if (arg == "--profile") {
+        options.profile = value;
+      } else if (value == "yes" || value == "no" || value == "cancel") {
+        options.answer = value == "yes"  ? keldray::Answer::Yes
+                         : value == "no" ? keldray::Answer::No
+                                         : keldray::Answer::Cancel;
+      } else {
+        return UsageError("--answer takes yes, no or cancel");
+      }
+    } else if (arg.starts_with("-")) {
+      return UsageError("unknown option '" + std::string(arg) + "'");
+    } else {
+      break;
+    }
   }
-  const std::string_view arg = argv[1];
-  if (arg == "-h" || arg == "--help") {
-    std::fputs(kUsage.data(), stdout);
-    return 0;
-  }
-  if (arg == "--version") {
-    std::printf("keldray-cli %s\n", keldray::kVersionText.data());
-    return 0;
-  }
-  std::fprintf(stderr, "keldray-cli: unknown command or option '%s'\n\n%s", argv[1], kUsage.data());
-  return 2;
+  if (i >= argc) return UsageError("no command");
+
+  const std::string command = argv[i];
+  const Arguments args(argv + i + 1, argv + argc);
+  if (command == "new") return RunNew(options, args);
+  if (command == "show") return RunShow(options, args);
+  if (command == "enter") return RunEnter(options, args);
+  return UsageError("unknown command '" + command + "'");
 }

@@ -43,8 +43,8 @@ CalcStatus Recalculate(CellTable& t) {
   Pass v(t, 0);
   const bool completed =
       v.Set(kTotalFundingAdjustment, v[kOtherFundingAdjustment] + v[kEquityAdjustment]) &&
-      v.Set(kNonCurrentAssetsLiabilities, v[kInvestments] + v[kFixedAssets] + v[kSundryNonCurrentAssets] -
-                                              v[kSundryNonCurrentLiabilities]) &&
+      v.Set(kNonCurrentAssetsLiabilities,
+            v[kInvestments] + v[kFixedAssets] + v[kSundryNonCurrentAssets] - v[kSundryNonCurrentLiabilities]) &&
       v.Set(kVolumeRevenue, (v[kRevenueVolumeIncreasePct] + 100) * v[kBaseRevenue] / 100) &&
       v.Set(kRevenue, (v[kRevenuePriceIncreasePct] + 100) * v[kVolumeRevenue] / 100) &&
       v.Set(kVariableCOGS, v[kVariableCOGSPct] * v[kRevenue] / 100) &&
@@ -64,8 +64,8 @@ CalcStatus Recalculate(CellTable& t) {
       v.Set(kRawMaterials, v[kRawMaterialsDays] * v[kVariableCOGS] / v[kDays]) &&
       v.Set(kWorkInProgress, v[kWorkInProgressDays] * v[kCostOfGoodsServices] / v[kDays]) &&
       v.Set(kInventoryDays, v[kWorkInProgressDays] + v[kRawMaterialsDays] + v[kFinishedGoodsDays]) &&
-      v.Set(kCurrentAssets, v[kRawMaterials] + v[kDebtors] + v[kWorkInProgress] + v[kFinishedGoods] +
-                                v[kSundryCurrentAssets]) &&
+      v.Set(kCurrentAssets,
+            v[kRawMaterials] + v[kDebtors] + v[kWorkInProgress] + v[kFinishedGoods] + v[kSundryCurrentAssets]) &&
       v.Set(kTradeCreditors, v[kTradeCreditorsDays] * v[kCostOfGoodsServices] / v[kDays]) &&
       v.Set(kCurrentLiabilities, v[kOtherCreditors] + v[kTradeCreditors] + v[kSundryCurrentLiabilities]) &&
       v.Set(kWorkingCapital, v[kCurrentAssets] - v[kCurrentLiabilities]) &&
@@ -76,16 +76,16 @@ CalcStatus Recalculate(CellTable& t) {
       v.Set(kTotalFundingOpening, v[kEquityOpening] + v[kNetDebtOpening] + v[kOtherFundingOpening]) &&
       // Steps 30-35 solve the interest / net debt circle in closed form (see RetainedIncome below).
       v.Set(kTemporary1, v[kNetAssets] - v[kEquityOpening] - v[kEquityAdjustment] - v[kOtherFundingClosing]) &&
-      v.Set(kTemporary2, (v[kEarningsBeforeInterestTax] - v[kInterestPct] * v[kDays] * v[kNetDebtOpening] / kAverageDebt) *
-                                 (1 - v[kTaxPct] / 100) +
-                             v[kExtraordinaryItems] - v[kDividends] - v[kReserveTransfers]) &&
+      v.Set(kTemporary2,
+            (v[kEarningsBeforeInterestTax] - v[kInterestPct] * v[kDays] * v[kNetDebtOpening] / kAverageDebt) *
+                    (1 - v[kTaxPct] / 100) +
+                v[kExtraordinaryItems] - v[kDividends] - v[kReserveTransfers]) &&
       v.Set(kTemporary3, v[kInterestPct] * v[kDays] / kAverageDebt * (1 - v[kTaxPct] / 100)) &&
       // Retained income = (EBIT - interest on average debt) x (1 - tax) + extraordinary - dividends
       // - transfers, with closing debt = Temporary 1 - retained income; solved for retained income.
-      v.Set(kRetainedIncome, Guard(1 - v[kTemporary3], (v[kTemporary2] - v[kTemporary1] * v[kTemporary3]) /
-                                                                   (1 - v[kTemporary3]))) &&
-      v.Set(kEquityMovement, v[kRetainedIncome]) &&
-      v.Set(kNetDebtClosing, v[kTemporary1] - v[kRetainedIncome]) &&
+      v.Set(kRetainedIncome,
+            Guard(1 - v[kTemporary3], (v[kTemporary2] - v[kTemporary1] * v[kTemporary3]) / (1 - v[kTemporary3]))) &&
+      v.Set(kEquityMovement, v[kRetainedIncome]) && v.Set(kNetDebtClosing, v[kTemporary1] - v[kRetainedIncome]) &&
       v.Set(kEquityClosing, v[kEquityOpening] + v[kEquityAdjustment] + v[kEquityMovement]) &&
       v.Set(kInterest, (v[kNetDebtClosing] + v[kNetDebtOpening]) * v[kInterestPct] * v[kDays] / kAverageDebt) &&
       v.Set(kTax, (v[kEarningsBeforeInterestTax] - v[kInterest]) * v[kTaxPct] / 100) &&
@@ -110,8 +110,8 @@ CalcStatus RecalculateEntryMode(CellTable& t) {
       v.Set(kOtherFundingClosing, v[kOtherFundingOpening] + v[kOtherFundingAdjustment]) &&
       v.Set(kCostOfGoodsServices, v[kFixedCOGS] + v[kVariableCOGS]) &&
       v.Set(kContributionPct, Guard(v[kRevenue], (v[kRevenue] - v[kVariableCOGS]) / v[kRevenue] * 100)) &&
-      v.Set(kCurrentAssets, v[kRawMaterials] + v[kDebtors] + v[kWorkInProgress] + v[kFinishedGoods] +
-                                v[kSundryCurrentAssets]) &&
+      v.Set(kCurrentAssets,
+            v[kRawMaterials] + v[kDebtors] + v[kWorkInProgress] + v[kFinishedGoods] + v[kSundryCurrentAssets]) &&
       v.Set(kCurrentLiabilities, v[kOtherCreditors] + v[kTradeCreditors] + v[kSundryCurrentLiabilities]) &&
       v.Set(kDebtorsDays, Guard(v[kRevenue], v[kDebtors] * v[kDays] / v[kRevenue])) &&
       v.Set(kDividendPerShare, Guard(v[kNumberOfShares], v[kDividends] / v[kNumberOfShares])) &&
@@ -120,11 +120,11 @@ CalcStatus RecalculateEntryMode(CellTable& t) {
             Guard(v[kCostOfGoodsServices], v[kFinishedGoods] * v[kDays] / v[kCostOfGoodsServices])) &&
       v.Set(kGrossProfit, v[kRevenue] - v[kCostOfGoodsServices]) &&
       v.Set(kGrossProfitPct, Guard(v[kRevenue], v[kGrossProfit] / v[kRevenue] * 100)) &&
-      v.Set(kNonCurrentAssetsLiabilities, v[kInvestments] + v[kFixedAssets] + v[kSundryNonCurrentAssets] -
-                                              v[kSundryNonCurrentLiabilities]) &&
+      v.Set(kNonCurrentAssetsLiabilities,
+            v[kInvestments] + v[kFixedAssets] + v[kSundryNonCurrentAssets] - v[kSundryNonCurrentLiabilities]) &&
       v.Set(kTotalFundingOpening, v[kEquityOpening] + v[kNetDebtOpening] + v[kOtherFundingOpening]) &&
       v.Set(kOtherCreditorsPct, Guard(v[kFixedExpenses] + v[kVariableExpenses],
-                                              v[kOtherCreditors] / (v[kFixedExpenses] + v[kVariableExpenses]) * 100)) &&
+                                      v[kOtherCreditors] / (v[kFixedExpenses] + v[kVariableExpenses]) * 100)) &&
       v.Set(kRawMaterialsDays, Guard(v[kVariableCOGS], v[kRawMaterials] * v[kDays] / v[kVariableCOGS])) &&
       v.Set(kTradeCreditorsDays,
             Guard(v[kCostOfGoodsServices], v[kTradeCreditors] * v[kDays] / v[kCostOfGoodsServices])) &&
@@ -142,7 +142,7 @@ CalcStatus RecalculateEntryMode(CellTable& t) {
       v.Set(kReturnOnCapitalEmployedPct,
             Guard(v[kNetAssets], v[kEarningsBeforeInterestTax] / v[kNetAssets] * kAnnualPercent / v[kDays])) &&
       v.Set(kTaxPct, Guard(v[kEarningsBeforeInterestTax] - v[kInterest],
-                                   v[kTax] / (v[kEarningsBeforeInterestTax] - v[kInterest]) * 100)) &&
+                           v[kTax] / (v[kEarningsBeforeInterestTax] - v[kInterest]) * 100)) &&
       v.Set(kAssetTurnover, Guard(v[kNetAssets], v[kRevenue] / v[kNetAssets] * kDaysPerYear / v[kDays])) &&
       v.Set(kNetIncome, v[kNetProfitAfterTax] + v[kExtraordinaryItems]) &&
       v.Set(kRetainedIncome, v[kNetIncome] - v[kDividends] - v[kReserveTransfers]) &&
@@ -155,7 +155,7 @@ CalcStatus RecalculateEntryMode(CellTable& t) {
       v.Set(kTotalFundingClosing, v[kEquityClosing] + v[kNetDebtClosing] + v[kOtherFundingClosing]) &&
       v.Set(kDebtToEquity, Guard(v[kEquityClosing], v[kNetDebtClosing] / v[kEquityClosing])) &&
       v.Set(kInterestPct, Guard(v[kNetDebtClosing] + v[kNetDebtOpening],
-                                        v[kInterest] / (v[kNetDebtClosing] + v[kNetDebtOpening]) * kAverageDebt / v[kDays])) &&
+                                v[kInterest] / (v[kNetDebtClosing] + v[kNetDebtOpening]) * kAverageDebt / v[kDays])) &&
       v.Set(kNetDebtMovement, v[kNetDebtClosing] - v[kNetDebtOpening]) &&
       v.Set(kTotalFundingMovement, v[kNetDebtMovement] + v[kEquityMovement]) &&
       v.Set(kCashFlow, v[kNetDebtOpening] - v[kNetDebtClosing]);

@@ -31,7 +31,7 @@ std::string GroupThousands(std::string_view plain) {
 std::string FormatCellValue(const CellTable& t, double value, int cell) {
   double rounded = t.RoundToCellPrecision(value, cell);
   if (rounded == 0) rounded = 0;  // no "-0"
-  char plain[400];  // the largest double has 309 integer digits
+  char plain[400];                // the largest double has 309 integer digits
   std::snprintf(plain, sizeof plain, t[cell].Has(flags::TwoDecimals) ? "%.2f" : "%.0f", rounded);
   return GroupThousands(plain);
 }

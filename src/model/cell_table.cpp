@@ -16,8 +16,8 @@ std::string_view CellDef::TrimmedName() const {
 }
 
 double CellTable::RoundToCellPrecision(double value, int cell) const {
-  const double rounded = (*this)[cell].Has(flags::TwoDecimals) ? std::floor(value * 100 + 0.5) / 100
-                                                               : std::floor(value + 0.5);
+  const double rounded =
+      (*this)[cell].Has(flags::TwoDecimals) ? std::floor(value * 100 + 0.5) / 100 : std::floor(value + 0.5);
   return std::isfinite(rounded) ? rounded : 0;
 }
 

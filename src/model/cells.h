@@ -99,14 +99,14 @@ inline constexpr bool IsModelCell(int cell) { return cell >= 1 && cell <= kCellC
 
 // Bits of CellDef::Flags.
 namespace flags {
-inline constexpr std::uint32_t Total = 0x1;         // headline total of the chart
-inline constexpr std::uint32_t Amount = 0x2;        // money amount, input or entered total
-inline constexpr std::uint32_t Ratio = 0x8;         // driver: percentage, days, per share
-inline constexpr std::uint32_t Result = 0x10;       // result ratio or figure
-inline constexpr std::uint32_t Funding = 0x20;      // funding table cell
-inline constexpr std::uint32_t Internal = 0x40;     // calculation only, never shown in the chart
-inline constexpr std::uint32_t Derived = 0x80;      // calculated; typing into it sets a target
-inline constexpr std::uint32_t Variable = 0x8000;   // the target solver may move it
+inline constexpr std::uint32_t Total = 0x1;        // headline total of the chart
+inline constexpr std::uint32_t Amount = 0x2;       // money amount, input or entered total
+inline constexpr std::uint32_t Ratio = 0x8;        // driver: percentage, days, per share
+inline constexpr std::uint32_t Result = 0x10;      // result ratio or figure
+inline constexpr std::uint32_t Funding = 0x20;     // funding table cell
+inline constexpr std::uint32_t Internal = 0x40;    // calculation only, never shown in the chart
+inline constexpr std::uint32_t Derived = 0x80;     // calculated; typing into it sets a target
+inline constexpr std::uint32_t Variable = 0x8000;  // the target solver may move it
 inline constexpr std::uint32_t TwoDecimals = 0x10000;
 inline constexpr std::uint32_t NeverEntered = 0x40000;
 inline constexpr std::uint32_t EntryModeLocked = 0x80000;  // read-only in Data Entry Mode
@@ -120,8 +120,8 @@ inline constexpr std::uint32_t Reportable = Total | Amount | Ratio | Result | Fu
 
 // Bits of CellDef::Marks; each user clears its own bits before use.
 namespace marks {
-inline constexpr std::uint16_t Candidate = 0x1;   // candidate variable of the current target
-inline constexpr std::uint16_t Partial = 0x2;     // candidate that reaches the target only partly
+inline constexpr std::uint16_t Candidate = 0x1;  // candidate variable of the current target
+inline constexpr std::uint16_t Partial = 0x2;    // candidate that reaches the target only partly
 inline constexpr std::uint16_t AdvisorA = 0x4;
 inline constexpr std::uint16_t AdvisorB = 0x8;
 inline constexpr std::uint16_t Explained = 0x10;  // named in the explanation being built

@@ -71,8 +71,8 @@ bool Model::ApplyEntry(int cell, unsigned options) {
   if (status == 0) status = DataEntryMode ? RecalculateEntryMode(cells) : Recalculate(cells);
   if (status != 0) {
     if (options != Silent) {
-      ReportInternalError("Error (" + StatusText(status) + ") in Keldray " +
-                          std::string(cells[cell].TrimmedName()) + " Calculation.");
+      ReportInternalError("Error (" + StatusText(status) + ") in Keldray " + std::string(cells[cell].TrimmedName()) +
+                          " Calculation.");
     }
     return false;
   }
@@ -96,8 +96,8 @@ bool Model::ApplyEntry(int cell, unsigned options) {
   for (int i = 1; i <= cells.CellCount(); ++i) {
     const CellDef& c = cells[i];
     if (verify && (c.Value < c.MinValue || c.Value > c.MaxValue)) {
-      Warn(name + " of " + FormatCellValue(cells[cell].Value, cell) + " would cause " +
-           std::string(c.TrimmedName()) + " to reach an unacceptable value." + ExplainDependencies(i));
+      Warn(name + " of " + FormatCellValue(cells[cell].Value, cell) + " would cause " + std::string(c.TrimmedName()) +
+           " to reach an unacceptable value." + ExplainDependencies(i));
       if ((options & KeepOnFailure) == 0) {
         SwapWithSaved(true);
         host_->RefocusCurrentCell();
@@ -118,9 +118,8 @@ bool Model::AdjustDriver(int cell) {
       // Keep Variable COGS at the new price: a price rise brings no extra cost of goods.
       const double volume = v(kVolumeRevenue);
       const double price = v(kRevenuePriceIncreasePct);
-      const double pct = volume != 0 && price != -100
-                             ? v(kRevenue) * v(kVariableCOGSPct) / volume * 100 / (price + 100)
-                             : 0;
+      const double pct =
+          volume != 0 && price != -100 ? v(kRevenue) * v(kVariableCOGSPct) / volume * 100 / (price + 100) : 0;
       return set(kVariableCOGSPct, pct) && set(kContributionPct, 100 - v(kVariableCOGSPct));
     }
     case kRevenue:
@@ -239,10 +238,10 @@ std::string Model::ExplainDependencies(int cell) {
 
 void Model::ReportInternalError(std::string_view text) {
   host_->SetPointer(Pointer::NoDrop);
-  host_->ShowMessage({std::string(kInternalErrorTitle),
-                      std::string(text) +
-                          "\nPlease use Save As in the File Menu and return the file to your dealer for analysis.",
-                      MessageIcon::Error, MessageButtons::Ok});
+  host_->ShowMessage(
+      {std::string(kInternalErrorTitle),
+       std::string(text) + "\nPlease use Save As in the File Menu and return the file to your dealer for analysis.",
+       MessageIcon::Error, MessageButtons::Ok});
   host_->SetPointer(Pointer::Normal);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,15 @@ struct PeriodDisplay {
   std::string caption;     // "Time Period 6 Months"
 };
 
+// A file dialog for model and text files. Cancelling returns no path.
+struct FileDialog {
+  enum class Kind { Open, Save } kind = Kind::Open;
+  std::string title;             // "Keldray File Open"
+  std::string defaultExtension;  // "FIN"
+  std::string filter;            // "Keldray Files(*.FIN)|*.FIN|All Files (*.*)|*.*"
+  std::string fileName;          // offered name or path
+};
+
 // Everything the core asks of the person in front of it. The desktop program implements it with
 // widgets, the command line with stderr and preset answers, tests with a recording fake.
 class Host {
@@ -47,6 +57,19 @@ class Host {
   virtual void StateChanged() {}
   // Leaving Data Entry Mode closes the Data Entry Advisor.
   virtual void HideAdvisor() {}
+
+  // Files.
+  virtual std::optional<std::string> ChooseFile(const FileDialog& dialog) = 0;
+  // The model's caption for the main, Accounts, Critical Keldrays and Target windows.
+  virtual void SetModelCaption(std::string_view caption) { (void)caption; }
+  virtual void AddRecentFile(std::string_view path) { (void)path; }
+  // A model brought its own colour scheme (0, 1 or 2).
+  virtual void ApplyColourScheme(int scheme) { (void)scheme; }
+  // A cell's value came from a file: any live link on its box is dropped.
+  virtual void DropLink(int cell) { (void)cell; }
+  // An opened model has a revenue increase: the revenue view of the chart opens.
+  virtual void OpenRevenueView() {}
+  virtual void FocusRevenueBox() {}
 };
 
 }  // namespace keldray

@@ -57,6 +57,15 @@ class Model {
   bool MemoryLoaded = false;  // SavedValue holds a whole other model worth comparing
   int CurrentCell = -1;       // cell of the box with the focus, -1 for none
 
+  // The model as a document.
+  std::string ModelTitle = "Model1";
+  std::string ModelNotes;
+  std::string ModelPath;      // empty when the model has no file
+  std::string ModelFolder;    // ModelPath up to and including its last "/"
+  std::string ModelFileName;  // ModelPath after its last "/"
+  std::string ModelCaption;
+  int ColourScheme = 1;  // 0 Monochrome, 1 Default, 2 Traditional
+
   // Display.
   void ShowCell(int cell);
   void ShowAllCells();

@@ -63,12 +63,9 @@ TEST(PeriodDisplayTest, CaptionUnitWordAndButton) {
   CellTable t;
   BuildCellTable(t);
   const PeriodCase cases[] = {
-      {12, 6, "Time Period 6 Months", "6.00", 2},
-      {1, 1, "Time Period 1 Year", "1.00", 3},
-      {1, 2.5, "Time Period 2.50 Years", "2.50", 3},
-      {52, 13, "Time Period 13 Weeks", "13.00", 1},
-      {365, 1, "Time Period 1 Day", "1.00", 0},
-      {12, 180 / (365.0 / 12), "Time Period 5.92 Months", "5.92", 2},
+      {12, 6, "Time Period 6 Months", "6.00", 2},    {1, 1, "Time Period 1 Year", "1.00", 3},
+      {1, 2.5, "Time Period 2.50 Years", "2.50", 3}, {52, 13, "Time Period 13 Weeks", "13.00", 1},
+      {365, 1, "Time Period 1 Day", "1.00", 0},      {12, 180 / (365.0 / 12), "Time Period 5.92 Months", "5.92", 2},
       {4, 3, "Time Period 3", "3.00", -1},
   };
   for (const auto& c : cases) {

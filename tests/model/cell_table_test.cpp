@@ -42,7 +42,7 @@ TEST_F(CellTableTest, BuildsTheCellList) {
 
 TEST_F(CellTableTest, FileNumbersAndMainWindowBoxesAreUnique) {
   std::set<int> fileNumbers, boxes;
-  const std::set<int> noBox = {kDays,       kInventoryDays, kPeriodsPerYear, kTimePeriod, kTemporary1,
+  const std::set<int> noBox = {kDays,       kInventoryDays, kPeriodsPerYear, kTimePeriod,   kTemporary1,
                                kTemporary2, kTemporary3,    kBaseRevenue,    kVolumeRevenue};
   for (int cell = 1; cell <= kCellCount; ++cell) {
     fileNumbers.insert(cells[cell].FileNumber);
@@ -101,8 +101,12 @@ struct RoundCase {
 
 TEST_F(CellTableTest, RoundToCellPrecisionRoundsHalvesUp) {
   const RoundCase cases[] = {
-      {kVariableCOGSPct, 2.125, 2.13}, {kVariableCOGSPct, -2.125, -2.12}, {kRevenue, -2.5, -2},
-      {kRevenue, -2.75, -3},           {kRevenue, 2.5, 3},                {kVariableCOGSPct, 1e307, 0},
+      {kVariableCOGSPct, 2.125, 2.13},
+      {kVariableCOGSPct, -2.125, -2.12},
+      {kRevenue, -2.5, -2},
+      {kRevenue, -2.75, -3},
+      {kRevenue, 2.5, 3},
+      {kVariableCOGSPct, 1e307, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ class RecordingHost : public Host {
   int refocusCount = 0;
   int stateChanges = 0;
   int advisorHides = 0;
+  std::deque<std::optional<std::string>> chosenFiles;  // scripted dialog results
+  std::vector<FileDialog> dialogs;
+  std::vector<std::string> recentFiles;
+  std::vector<int> schemes;
+  std::string caption;
+  int revenueViewOpens = 0;
 
   Answer ShowMessage(const Message& message) override {
     messages.push_back(message);
@@ -41,6 +48,20 @@ class RecordingHost : public Host {
   void SetPointer(Pointer pointer) override { pointers.push_back(pointer); }
   void StateChanged() override { ++stateChanges; }
   void HideAdvisor() override { ++advisorHides; }
+  std::optional<std::string> ChooseFile(const FileDialog& dialog) override {
+    dialogs.push_back(dialog);
+    if (chosenFiles.empty()) {
+      ADD_FAILURE() << "unscripted file dialog: " << dialog.title;
+      return std::nullopt;
+    }
+    auto chosen = chosenFiles.front();
+    chosenFiles.pop_front();
+    return chosen;
+  }
+  void SetModelCaption(std::string_view text) override { caption = std::string(text); }
+  void AddRecentFile(std::string_view path) override { recentFiles.emplace_back(path); }
+  void ApplyColourScheme(int scheme) override { schemes.push_back(scheme); }
+  void OpenRevenueView() override { ++revenueViewOpens; }
 
   std::string LastText() const { return messages.empty() ? std::string() : messages.back().text; }
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/host.h"
+
+namespace keldray::cli {
+
+// Exit statuses.
+inline constexpr int kSuccess = 0;  // every step stood and no warning was shown
+inline constexpr int kWarned = 1;   // finished, but a warning or refusal was shown
+inline constexpr int kUsage = 2;    // wrong usage, or an input file that cannot be read at all
+
+struct Options {
+  std::string profile;
+  Answer answer = Answer::Yes;
+  bool json = false;
+};
+
+using Arguments = std::vector<std::string>;
+
+int RunNew(const Options& options, const Arguments& args);
+int RunShow(const Options& options, const Arguments& args);
+int RunEnter(const Options& options, const Arguments& args);
+
+}  // namespace keldray::cli

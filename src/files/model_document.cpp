@@ -1,0 +1,200 @@
+#include "files/model_document.h"
+
+#include <array>
+#include <cmath>
+
+#include "files/file_io.h"
+#include "files/model_file.h"
+#include "model/model.h"
+#include "model/version.h"
+
+namespace keldray {
+
+namespace {
+
+void FileWarning(Model& m, std::string_view title, const std::string& text) {
+  m.host().SetPointer(Pointer::NoDrop);
+  m.host().ShowMessage({std::string(title), text, MessageIcon::Warning, MessageButtons::Ok});
+  m.host().SetPointer(Pointer::Normal);
+}
+
+FileDialog ModelFileDialog(FileDialog::Kind kind, std::string title, std::string fileName) {
+  return {kind, std::move(title), "FIN", std::string(kModelFileFilter), std::move(fileName)};
+}
+
+// Cell number for each file number, 0 for none.
+std::array<int, 0x10000> CellsByFileNumber(const CellTable& cells) {
+  std::array<int, 0x10000> byNumber{};
+  for (int i = cells.CellCount(); i >= 1; --i) {
+    byNumber[static_cast<std::uint16_t>(cells[i].FileNumber)] = i;  // the first cell wins
+  }
+  return byNumber;
+}
+
+void TakeContents(Model& m, const ModelFileContents& c) {
+  if (c.title) m.ModelTitle = *c.title;
+  if (c.notes) m.ModelNotes = *c.notes;
+  if (c.colourScheme && *c.colourScheme != m.ColourScheme) {
+    m.ColourScheme = *c.colourScheme;
+    m.host().ApplyColourScheme(m.ColourScheme);
+  }
+}
+
+}  // namespace
+
+bool ConfirmSaveChanges(Model& m) {
+  if (!m.ModelChanged) return true;
+  switch (m.Warn("Model not saved. Save it now?", MessageButtons::YesNoCancel, MessageIcon::Question)) {
+    case Answer::Yes:
+      SaveModel(m, false);
+      return !m.ModelChanged;
+    case Answer::No:
+      m.ModelChanged = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SaveModel(Model& m, bool askForName) {
+  if (m.DeltaMode) m.ToggleDelta();
+  const std::string remembered = m.ModelPath;
+  std::string offered = m.ModelPath;
+  if (m.ModelPath.empty()) {
+    offered = ProposeFileName(m.ModelTitle);
+    askForName = true;
+  }
+  auto giveUp = [&m, &remembered] {
+    m.ModelPath = remembered;
+    UpdateModelCaption(m);
+    return false;
+  };
+
+  if (askForName) {
+    const auto chosen = m.host().ChooseFile(ModelFileDialog(FileDialog::Kind::Save, "Keldray File Save", offered));
+    if (!chosen || chosen->empty()) {
+      m.ModelPath = remembered;
+      return false;
+    }
+    m.ModelPath = *chosen;
+    m.host().AddRecentFile(m.ModelPath);
+    UpdateModelCaption(m);
+  } else if (IsReadOnlyFile(m.ModelPath)) {
+    FileWarning(m, kTitle, m.ModelPath + " is a READ ONLY FILE");
+    return giveUp();
+  }
+
+  m.host().SetPointer(Pointer::Busy);
+  const FileResult written = ReplaceFile(m.ModelPath, EncodeModelFile(m));
+  if (!written.ok) {
+    FileWarning(m, kTitle, m.ModelPath + "\n" + written.error);
+    return giveUp();
+  }
+  m.host().SetPointer(Pointer::Normal);
+  m.ModelChanged = false;
+  return true;
+}
+
+bool OpenModel(Model& m, std::optional<std::string> path) {
+  if (!ConfirmSaveChanges(m)) return false;
+  if (!path) {
+    path = m.host().ChooseFile(ModelFileDialog(FileDialog::Kind::Open, "Keldray File Open", m.ModelPath));
+    if (!path || path->empty()) return false;
+  }
+
+  // The whole file is read and checked before anything changes, so that a damaged file leaves
+  // the model as it was.
+  std::string bytes;
+  const FileResult loaded = ReadWholeFile(*path, kMaxModelFileSize, bytes);
+  if (!loaded.ok) {
+    FileWarning(m, kTitle, *path + "\n" + loaded.error);
+    return false;
+  }
+  const ModelFileRead read = DecodeModelFile(bytes);
+  const std::string version = VersionText(read.contents.version);
+  switch (read.result) {
+    case ModelFileRead::Result::NotModelFile:
+      FileWarning(m, kErrorTitle, *path + " is not recognisable as an Keldray File");
+      return false;
+    case ModelFileRead::Result::OtherFormat:
+      FileWarning(m, kTitle,
+                  *path + " was written by Keldray Version " + version +
+                      "\nIt cannot be read by this version without conversion.");
+      return false;
+    case ModelFileRead::Result::Damaged:
+      FileWarning(m, kTitle, *path + "\n" + read.problem);
+      return false;
+    case ModelFileRead::Result::Ok:
+      break;
+  }
+
+  const ModelFileContents& contents = read.contents;
+  m.host().SetPointer(Pointer::Busy);
+  ClearDescription(m);
+  m.EnterDataEntryMode();
+  TakeContents(m, contents);
+  bool understood = !contents.notFullyUnderstood;
+  const auto byNumber = CellsByFileNumber(m.cells);
+  for (const auto& [fileNumber, value] : contents.cells) {
+    const int cell = byNumber[static_cast<std::uint16_t>(fileNumber)];
+    // No cell has that number, or the value is no number a model can hold.
+    if (cell == 0 || !std::isfinite(value)) {
+      understood = false;
+      continue;
+    }
+    m.cells[cell].Value = value;
+    m.host().DropLink(cell);
+    m.ShowCell(cell);
+  }
+  m.host().SetPointer(Pointer::Normal);
+
+  if (!understood) {
+    const bool otherFamily = contents.version / 10 != kProgramVersion / 10;
+    m.Warn((otherFamily ? *path + " was written by Keldray Version " + version + "\n" : std::string()) +
+           "If you SAVE this file some information may be lost.");
+  }
+  SplitRevenue(m.cells);
+  if (!contents.dataEntryMode) m.LeaveDataEntryMode(false);
+  if (m.cells[kRevenueVolumeIncreasePct].Value != 0 || m.cells[kRevenuePriceIncreasePct].Value != 0) {
+    m.host().OpenRevenueView();
+  }
+
+  m.ModelPath = *path;
+  UpdateModelCaption(m);
+  m.ModelChanged = false;
+  m.MemoryLoaded = true;
+  m.host().StateChanged();
+  m.host().AddRecentFile(*path);
+  return true;
+}
+
+bool NewModel(Model& m) {
+  if (m.DeltaMode) m.ToggleDelta();
+  if (!ConfirmSaveChanges(m)) return false;
+  m.ModelPath.clear();
+  m.ModelTitle = "Model1";
+  UpdateModelCaption(m);
+  m.ModelNotes.clear();
+
+  const double periods = m.cells[kPeriodsPerYear].Value;
+  for (int i = 1; i <= m.cells.CellCount(); ++i) {
+    CellDef& c = m.cells[i];
+    c.Value = c.SavedValue = c.EntryValue = c.BaseValue = 0;
+  }
+  // A new model runs one year in the unit the last one used.
+  const double unit = periods >= 1 ? periods : 365;
+  m.cells[kPeriodsPerYear].Value = unit;
+  m.cells[kTimePeriod].Value = unit;
+  m.cells[kDays].Value = 365;
+  m.cells[kNumberOfShares].Value = 1;
+  for (int i = 1; i <= m.cells.CellCount(); ++i) {
+    m.host().DropLink(i);
+    m.ShowCell(i);
+  }
+  m.host().FocusRevenueBox();
+  m.EnterDataEntryMode();
+  m.ModelChanged = false;
+  return true;
+}
+
+}  // namespace keldray

@@ -1,0 +1,42 @@
+#pragma once
+
+// The model as a document: save, open, new, the save question, its caption and description.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace keldray {
+
+class Model;
+class Host;
+
+// Writes the model to ModelPath, asking for a name first when askForName is set or the model has
+// no file. True when the file was written.
+bool SaveModel(Model& model, bool askForName);
+
+// Replaces the model with a model file's; without a path the open dialog asks for one.
+bool OpenModel(Model& model, std::optional<std::string> path = std::nullopt);
+
+// Replaces the model with an empty one in Data Entry Mode. False when the save question is cancelled.
+bool NewModel(Model& model);
+
+// Asks "Model not saved. Save it now?" when the model has changed. False: the caller stops.
+bool ConfirmSaveChanges(Model& model);
+
+void UpdateModelCaption(Model& model);
+void ClearDescription(Model& model);
+// What OK in the description dialog does: a new title takes the file name away, so that the next
+// save asks for one.
+void ApplyDescription(Model& model, std::string_view title, std::string_view notes);
+
+// The file name offered for a model without a file: up to 8 letters, digits and "_" of the title.
+std::string ProposeFileName(std::string_view title);
+
+// A path of at most width characters; inner folder levels give way to "..." first.
+std::string ShortenPath(std::string_view prefix, std::string_view folder, std::string_view name, int width);
+
+// True when the path names an existing file or folder; otherwise, with report set, says so.
+bool LocateFile(Host& host, const std::string& path, bool report);
+
+}  // namespace keldray

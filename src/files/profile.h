@@ -1,0 +1,58 @@
+#pragma once
+
+// The settings file, KELDRAY.INI, in the private-profile (INI) format:
+//
+//   file    = [UTF-8 byte order mark] { line } ;      a line ends in LF or CR LF (or the end of the file)
+//   line    = header | entry | comment | other ;
+//   header  = [blanks] "[" name "]" [anything] ;        the name runs to the first "]"
+//   entry   = [blanks] key [blanks] "=" [blanks] value [blanks] ;
+//   comment = [blanks] ";" anything ;
+//   blanks  = { " " | TAB } ;
+//
+// Names are trimmed of blanks and match without regard to ASCII case. Only the first section of a
+// name counts, and in it only the first entry of a key. Entries before the first header belong to no
+// section. A value that begins and ends with a double quote (two characters at least) loses that
+// one pair; other quotes stay, so "Revenue",55,S reads back as written. Lines that fit none of the
+// forms are skipped when reading and kept when writing.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "model/host.h"
+
+namespace keldray {
+
+class Profile {
+ public:
+  // The longest value Read returns, in characters; a UTF-8 sequence is never split.
+  static constexpr std::size_t kMaxValueLength = 1023;
+
+  explicit Profile(std::string path);
+
+  const std::string& Path() const { return path_; }
+
+  // The key's value, or "" when the file, the section or the key is missing or the file is unreadable.
+  // The file is read afresh on every call.
+  std::string Read(std::string_view section, std::string_view key) const;
+
+  // Stores the value: replaces the key's value in place, or adds the key at the end of its section,
+  // or adds the section at the end of the file, creating the file when needed (its folder must
+  // exist). Every other line stays as it was, byte for byte. The whole file is written to a
+  // temporary file beside it and renamed over it, so a failed write leaves the old file whole.
+  // False, with the file untouched, when the file cannot be written (no folder, not a file, no
+  // write permission for its owner) or when the entry could not be read back as written: an empty
+  // name, a line break anywhere, "]" in the section name, "=" in the key, a key starting with "["
+  // or ";".
+  bool Write(std::string_view section, std::string_view key, std::string_view value);
+
+ private:
+  std::string path_;
+};
+
+std::string ReadProfile(const Profile& profile, std::string_view section, std::string_view key);
+
+// Writes the value; when that fails, tells the person that the change is not recorded and goes on.
+void WriteProfile(Profile& profile, Host& host, std::string_view section, std::string_view key, std::string_view value);
+
+}  // namespace keldray
