@@ -22,13 +22,20 @@ FileDialog ModelFileDialog(FileDialog::Kind kind, std::string title, std::string
   return {kind, std::move(title), "FIN", std::string(kModelFileFilter), std::move(fileName)};
 }
 
-// Cell number for each file number, 0 for none.
-std::array<int, 0x10000> CellsByFileNumber(const CellTable& cells) {
-  std::array<int, 0x10000> byNumber{};
+// Cell number for each file number (0..82), 0 for none.
+using FileNumberIndex = std::array<int, kTableSize>;
+
+FileNumberIndex CellsByFileNumber(const CellTable& cells) {
+  FileNumberIndex byNumber{};
   for (int i = cells.CellCount(); i >= 1; --i) {
-    byNumber[static_cast<std::uint16_t>(cells[i].FileNumber)] = i;  // the first cell wins
+    const int number = cells[i].FileNumber;
+    if (number >= 0 && number < kTableSize) byNumber[number] = i;  // the first cell wins
   }
   return byNumber;
+}
+
+int CellOfFileNumber(const FileNumberIndex& byNumber, int fileNumber) {
+  return fileNumber >= 0 && fileNumber < kTableSize ? byNumber[fileNumber] : 0;
 }
 
 void TakeContents(Model& m, const ModelFileContents& c) {
@@ -102,27 +109,31 @@ bool OpenModel(Model& m, std::optional<std::string> path) {
     if (!path || path->empty()) return false;
   }
 
-  // The whole file is read and checked before anything changes, so that a damaged file leaves
-  // the model as it was.
   std::string bytes;
   const FileResult loaded = ReadWholeFile(*path, kMaxModelFileSize, bytes);
   if (!loaded.ok) {
     FileWarning(m, kTitle, *path + "\n" + loaded.error);
     return false;
   }
+  return OpenModelImage(m, *path, bytes);
+}
+
+bool OpenModelImage(Model& m, const std::string& path, std::string_view bytes) {
+  // The whole image is checked before anything changes, so that a damaged file leaves the model
+  // as it was.
   const ModelFileRead read = DecodeModelFile(bytes);
   const std::string version = VersionText(read.contents.version);
   switch (read.result) {
     case ModelFileRead::Result::NotModelFile:
-      FileWarning(m, kErrorTitle, *path + " is not recognisable as an Keldray File");
+      FileWarning(m, kErrorTitle, path + " is not recognisable as an Keldray File");
       return false;
     case ModelFileRead::Result::OtherFormat:
       FileWarning(m, kTitle,
-                  *path + " was written by Keldray Version " + version +
+                  path + " was written by Keldray Version " + version +
                       "\nIt cannot be read by this version without conversion.");
       return false;
     case ModelFileRead::Result::Damaged:
-      FileWarning(m, kTitle, *path + "\n" + read.problem);
+      FileWarning(m, kTitle, path + "\n" + read.problem);
       return false;
     case ModelFileRead::Result::Ok:
       break;
@@ -136,7 +147,7 @@ bool OpenModel(Model& m, std::optional<std::string> path) {
   bool understood = !contents.notFullyUnderstood;
   const auto byNumber = CellsByFileNumber(m.cells);
   for (const auto& [fileNumber, value] : contents.cells) {
-    const int cell = byNumber[static_cast<std::uint16_t>(fileNumber)];
+    const int cell = CellOfFileNumber(byNumber, fileNumber);
     // No cell has that number, or the value is no number a model can hold.
     if (cell == 0 || !std::isfinite(value)) {
       understood = false;
@@ -150,7 +161,7 @@ bool OpenModel(Model& m, std::optional<std::string> path) {
 
   if (!understood) {
     const bool otherFamily = contents.version / 10 != kProgramVersion / 10;
-    m.Warn((otherFamily ? *path + " was written by Keldray Version " + version + "\n" : std::string()) +
+    m.Warn((otherFamily ? path + " was written by Keldray Version " + version + "\n" : std::string()) +
            "If you SAVE this file some information may be lost.");
   }
   SplitRevenue(m.cells);
@@ -159,12 +170,12 @@ bool OpenModel(Model& m, std::optional<std::string> path) {
     m.host().OpenRevenueView();
   }
 
-  m.ModelPath = *path;
+  m.ModelPath = path;
   UpdateModelCaption(m);
   m.ModelChanged = false;
   m.MemoryLoaded = true;
   m.host().StateChanged();
-  m.host().AddRecentFile(*path);
+  m.host().AddRecentFile(path);
   return true;
 }
 

@@ -18,6 +18,9 @@ bool SaveModel(Model& model, bool askForName);
 // Replaces the model with a model file's; without a path the open dialog asks for one.
 bool OpenModel(Model& model, std::optional<std::string> path = std::nullopt);
 
+// The part of OpenModel after the file has been read: checks the image, then takes it.
+bool OpenModelImage(Model& model, const std::string& path, std::string_view bytes);
+
 // Replaces the model with an empty one in Data Entry Mode. False when the save question is cancelled.
 bool NewModel(Model& model);
 

@@ -57,4 +57,9 @@ bool SeedProfile(const std::string& profilePath, const std::string& defaultProfi
   return fs::is_regular_file(profile, ec);
 }
 
+Profile OpenUserProfile(const std::string& path) {
+  SeedProfile(path, (fs::path(ProgramFolder()) / kProfileFileName).string());
+  return Profile(path);
+}
+
 }  // namespace keldray

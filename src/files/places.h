@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/profile.h"
+
 namespace keldray {
 
 inline constexpr std::string_view kProfileFileName = "KELDRAY.INI";
@@ -21,5 +23,8 @@ std::string ProgramFolder();
 // Gives a person without a profile a copy of the default one, writable by them, creating its folder.
 // An existing profile is never replaced. True when the profile exists afterwards.
 bool SeedProfile(const std::string& profilePath, const std::string& defaultProfilePath);
+
+// The profile at path, seeded from the program folder's KELDRAY.INI when it does not exist yet.
+Profile OpenUserProfile(const std::string& path = DefaultProfilePath());
 
 }  // namespace keldray

@@ -162,19 +162,18 @@ CalcStatus RecalculateEntryMode(CellTable& t) {
   return v.Status(completed);
 }
 
-void SplitRevenue(CellTable& t) {
-  if (t[kRevenuePriceIncreasePct].Value != -100) {
-    t[kVolumeRevenue].Value = t[kRevenue].Value * 100 / (t[kRevenuePriceIncreasePct].Value + 100);
-  } else {
-    t[kVolumeRevenue].Value = t[kRevenue].Value;
-    t[kRevenuePriceIncreasePct].Value = 0;
-  }
-  if (t[kRevenueVolumeIncreasePct].Value != -100) {
-    t[kBaseRevenue].Value = t[kVolumeRevenue].Value * 100 / (t[kRevenueVolumeIncreasePct].Value + 100);
-  } else {
-    t[kBaseRevenue].Value = t[kVolumeRevenue].Value;
-    t[kRevenueVolumeIncreasePct].Value = 0;
-  }
+bool SplitRevenue(CellTable& t) {
+  double volume = t[kRevenue].Value;
+  if (t[kRevenuePriceIncreasePct].Value != -100) volume = volume * 100 / (t[kRevenuePriceIncreasePct].Value + 100);
+  double base = volume;
+  if (t[kRevenueVolumeIncreasePct].Value != -100) base = base * 100 / (t[kRevenueVolumeIncreasePct].Value + 100);
+  if (!std::isfinite(volume) || !std::isfinite(base)) return false;
+
+  if (t[kRevenuePriceIncreasePct].Value == -100) t[kRevenuePriceIncreasePct].Value = 0;
+  if (t[kRevenueVolumeIncreasePct].Value == -100) t[kRevenueVolumeIncreasePct].Value = 0;
+  t[kVolumeRevenue].Value = volume;
+  t[kBaseRevenue].Value = base;
+  return true;
 }
 
 double DaysPerUnit(double periodsPerYear) {

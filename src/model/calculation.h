@@ -16,8 +16,10 @@ CalcStatus Recalculate(CellTable& t);
 // Data-entry pass: entered amounts give the drivers.
 CalcStatus RecalculateEntryMode(CellTable& t);
 
-// Derives VOLUME REVENUE and BASE REVENUE from Revenue and the two increase percentages.
-void SplitRevenue(CellTable& t);
+// Derives VOLUME REVENUE and BASE REVENUE from Revenue and the two increase percentages. An
+// increase of exactly -100 % cannot be undone: it counts as 0 and is set to 0. False, with nothing
+// changed, when a part is not finite.
+bool SplitRevenue(CellTable& t);
 
 // Days in one period unit for a Periods/Year value; 0 for an unknown count.
 double DaysPerUnit(double periodsPerYear);

@@ -123,8 +123,7 @@ bool Model::AdjustDriver(int cell) {
       return set(kVariableCOGSPct, pct) && set(kContributionPct, 100 - v(kVariableCOGSPct));
     }
     case kRevenue:
-      SplitRevenue(cells);
-      return std::isfinite(v(kVolumeRevenue)) && std::isfinite(v(kBaseRevenue));
+      return SplitRevenue(cells);
     case kVariableCOGS:
       return set(kVariableCOGSPct, Guard(v(kRevenue), v(kVariableCOGS) * 100 / v(kRevenue)));
     case kVariableExpenses:

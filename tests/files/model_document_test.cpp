@@ -119,6 +119,7 @@ TEST_F(ModelDocumentTest, RefusedFilesLeaveTheModelAsItWas) {
 TEST_F(ModelDocumentTest, UnknownContentWarnsWithTheVersionFamilyRule) {
   const std::string unknownSection = I16(9) + I16(2) + "??";
   const std::string unknownCell = I16(3) + I16(10) + I16(500) + std::string(8, '\0');
+  const std::string notANumber = I16(3) + I16(10) + I16(55) + std::string(6, '\0') + "\xF8\x7F";
   struct Case {
     int version;
     std::string extra;
@@ -128,6 +129,7 @@ TEST_F(ModelDocumentTest, UnknownContentWarnsWithTheVersionFamilyRule) {
       {715, unknownSection, " was written by Keldray Version 7.15\n"},
       {705, unknownSection, ""},
       {715, unknownCell, " was written by Keldray Version 7.15\n"},
+      {702, notANumber, ""},
       {715, "", "-"},
   };
   for (const auto& c : cases) {

@@ -355,5 +355,12 @@ TEST_F(SeedProfileTest, MissingDefaultSeedsNothing) {
   EXPECT_TRUE(Profile(profile.string()).Write("Defaults", "Color", "1"));
 }
 
+TEST_F(SeedProfileTest, FirstUseSeedsFromTheProgramFolder) {
+  Store(folder / "KELDRAY.INI", "[Defaults]\r\nColor=2\r\n");
+  Environment environment{{"KELDRAY_HOME", folder.c_str()}};
+  const Profile profile = OpenUserProfile((folder / "home" / "KELDRAY.INI").string());
+  EXPECT_EQ(profile.Read("defaults", "COLOR"), "2");
+}
+
 }  // namespace
 }  // namespace keldray

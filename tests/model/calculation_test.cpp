@@ -215,6 +215,13 @@ TEST(SplitRevenueTest, UndoesBothIncreases) {
   SplitRevenue(t);
   EXPECT_EQ(t[kVolumeRevenue].Value, t[kRevenue].Value);
   EXPECT_EQ(t[kRevenuePriceIncreasePct].Value, 0);
+
+  // Undoing a near -100 % increase of a huge revenue overflows: nothing is stored.
+  t[kRevenue].Value = 1e308;
+  t[kRevenuePriceIncreasePct].Value = -99.99;
+  EXPECT_FALSE(SplitRevenue(t));
+  EXPECT_EQ(t[kVolumeRevenue].Value, 1210);
+  EXPECT_EQ(t[kRevenuePriceIncreasePct].Value, -99.99);
 }
 
 }  // namespace
