@@ -8,6 +8,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_host.h"
 #include "cli/json.h"
+#include "cli/model_io.h"
 #include "files/model_document.h"
 #include "model/model.h"
 #include "model/typing_rules.h"
@@ -17,13 +18,6 @@ namespace keldray::cli {
 namespace {
 
 void Usage(const char* text) { std::fprintf(stderr, "keldray-cli: %s\n", text); }
-
-// Writes the model to path as "Save As" would.
-bool WriteModel(Model& model, const std::string& path) {
-  model.ModelPath = path;
-  UpdateModelCaption(model);
-  return SaveModel(model, false);
-}
 
 void PrintModel(const Model& m, bool json) {
   if (json) {
@@ -119,8 +113,7 @@ int RunShow(const Options& options, const Arguments& args) {
   }
   CliHost host(options.answer);
   Model model(host);
-  NewModel(model);
-  if (!OpenModel(model, args[0])) return kUsage;
+  if (!OpenInput(model, args[0])) return kUsage;
   PrintModel(model, options.json);
   return host.Warned() ? kWarned : kSuccess;
 }
@@ -147,8 +140,7 @@ int RunEnter(const Options& options, const Arguments& args) {
     entries.push_back(*entry);
   }
 
-  NewModel(model);
-  if (!OpenModel(model, args[0])) return kUsage;
+  if (!OpenInput(model, args[0])) return kUsage;
   bool refused = false;
   for (const Entry& entry : entries) {
     if (const auto* s = std::get_if<DataEntrySwitch>(&entry)) {

@@ -23,5 +23,6 @@ using Arguments = std::vector<std::string>;
 int RunNew(const Options& options, const Arguments& args);
 int RunShow(const Options& options, const Arguments& args);
 int RunEnter(const Options& options, const Arguments& args);
+int RunTarget(const Options& options, const Arguments& args);
 
 }  // namespace keldray::cli

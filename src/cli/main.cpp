@@ -16,7 +16,7 @@ constexpr std::string_view kUsageText =
     "Options (before the command):\n"
     "  --profile PATH          the profile (KELDRAY.INI) to use\n"
     "  --answer yes|no|cancel  the answer to every question the program asks (default: yes)\n"
-    "  --json                  machine-readable output on stdout (show)\n"
+    "  --json                  machine-readable output on stdout (show, target)\n"
     "  -h, --help              this text\n"
     "  --version               the program's version\n"
     "\n"
@@ -24,6 +24,9 @@ constexpr std::string_view kUsageText =
     "  new OUT.FIN                       write a new, empty model\n"
     "  show MODEL.FIN                    print the model: title, notes, modes, every cell\n"
     "  enter MODEL.FIN OUT.FIN ENTRY...  make entries in order, write the result\n"
+    "  target MODEL.FIN CELL=VALUE [--apply CELL] [-o OUT.FIN]\n"
+    "                                    list the candidates for a target; with --apply take that\n"
+    "                                    candidate's whole solution, accept, write OUT.FIN\n"
     "\n"
     "ENTRY is CELL=VALUE (a cell's name or #N, a plain decimal number) or data-entry=on|off.\n"
     "Messages the program shows go to stderr as TITLE: TEXT.\n"
@@ -77,5 +80,6 @@ int main(int argc, char** argv) {
   if (command == "new") return RunNew(options, args);
   if (command == "show") return RunShow(options, args);
   if (command == "enter") return RunEnter(options, args);
+  if (command == "target") return RunTarget(options, args);
   return UsageError("unknown command '" + command + "'");
 }

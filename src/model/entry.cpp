@@ -68,7 +68,10 @@ bool Model::ApplyEntry(int cell, unsigned options) {
   const double entered = cells[cell].Value;
 
   CalcStatus status = AdjustDriver(cell) ? 0 : kDriverAdjustmentStatus;
-  if (status == 0) status = DataEntryMode ? RecalculateEntryMode(cells) : Recalculate(cells);
+  if (status == 0) {
+    ++CalculationPasses;
+    status = DataEntryMode ? RecalculateEntryMode(cells) : Recalculate(cells);
+  }
   if (status != 0) {
     if (options != Silent) {
       ReportInternalError("Error (" + StatusText(status) + ") in Keldray " + std::string(cells[cell].TrimmedName()) +

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/target_list.h"
+
 namespace keldray {
 
 enum class MessageIcon { Warning, Information, Error, Question };
@@ -70,6 +72,13 @@ class Host {
   // An opened model has a revenue increase: the revenue view of the chart opens.
   virtual void OpenRevenueView() {}
   virtual void FocusRevenueBox() {}
+
+  // Target search.
+  // The busy window is up while a search runs.
+  virtual void SetBusyWindow(bool shown) { (void)shown; }
+  // Target mode is on with a new candidate list: the Target window shows it.
+  virtual void ShowTargetList(const TargetList& list) { (void)list; }
+  virtual void HideTargetList() {}
 };
 
 }  // namespace keldray

@@ -13,6 +13,7 @@
 //
 // Every message goes through the Host with the program's own words.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "model/cell_display.h"
 #include "model/cell_table.h"
 #include "model/host.h"
+#include "model/target_list.h"
 
 namespace keldray {
 
@@ -65,6 +67,11 @@ class Model {
   std::string ModelFileName;  // ModelPath after its last "/"
   std::string ModelCaption;
   int ColourScheme = 1;  // 0 Monochrome, 1 Default, 2 Traditional
+
+  TargetList Target;  // the current target's candidates while TargetMode is on
+
+  // Calculation passes run by ApplyEntry, for measuring the solver.
+  std::uint64_t CalculationPasses = 0;
 
   // Display.
   void ShowCell(int cell);

@@ -136,5 +136,43 @@ TEST_F(CliTest, AnswerDecidesTheQuestions) {
   EXPECT_NE(Cli("--json show OUT2.FIN").out.find("\"dataEntryMode\":false"), std::string::npos);
 }
 
+TEST_F(CliTest, TargetListsAppliesAndRefuses) {
+  ASSERT_EQ(Cli("new NEW.FIN").status, 0);
+  ASSERT_EQ(Cli("enter NEW.FIN M.FIN Revenue=1000 'Variable COGS=600' 'Fixed COGS=100' 'Variable Expenses=100' "
+                "'Fixed Expenses=50' data-entry=off")
+                .status,
+            0);
+  const CliRun list = Cli("target M.FIN 'Earnings Before Interest & Tax=200'");
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out.substr(0, list.out.find('\n', list.out.find('\n') + 1) + 1),
+            "Target: Earnings Before Interest & Tax from 150 to 200\n"
+            "Score  Candidate                                         Current         Solution      Still to go\n");
+  EXPECT_NE(list.out.find("  999  Revenue (Price) Increase %                           0.00             5.56"
+                          "             5.56\n"),
+            std::string::npos)
+      << list.out;
+
+  const CliRun json = Cli("--json target M.FIN 'Earnings Before Interest & Tax=200' --apply 'Fixed COGS' -o T.FIN");
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out.rfind("{\"target\":{\"cell\":26,\"name\":\"Earnings Before Interest & Tax\",\"value\":200,"
+                           "\"start\":150},\"candidates\":[{\"cell\":8,\"name\":\"Revenue (Price) Increase %\","
+                           "\"score\":999,",
+                           0),
+            0u)
+      << json.out;
+  EXPECT_NE(json.out.find("{\"cell\":12,\"name\":\"Fixed COGS\",\"score\":111,\"current\":100,\"solution\":"),
+            std::string::npos);
+  const std::string after = Cli("--json show T.FIN").out;
+  const std::string ebit = "\"name\":\"Earnings Before Interest & Tax\",\"value\":";
+  const auto at = after.find(ebit);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NEAR(std::stod(after.substr(at + ebit.size())), 200, 1e-9);
+
+  const CliRun none = Cli("target NEW.FIN 'Return on Capital Employed %=10'");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "Keldray: You cannot input Return on Capital Employed %\nwhile in DATA ENTRY mode\n");
+  EXPECT_EQ(Cli("target M.FIN 'Fixed COGS=10'").status, 2);
+}
+
 }  // namespace
 }  // namespace keldray

@@ -32,4 +32,31 @@ void LoadWholeModelExample(CellTable& cells) {
 
 void LoadWholeModelExample(Model& model) { LoadWholeModelExample(model.cells); }
 
+void LoadRealisticModel(Model& model) {
+  CellTable& cells = model.cells;
+  LoadWholeModelExample(cells);
+  const std::pair<int, double> inputs[] = {
+      {kRevenueVolumeIncreasePct, 4},
+      {kRevenuePriceIncreasePct, 2},
+      {kSundryIncome, 12},
+      {kRawMaterialsDays, 20},
+      {kWorkInProgressDays, 10},
+      {kInvestments, 80},
+      {kSundryNonCurrentAssets, 25},
+      {kSundryCurrentAssets, 15},
+      {kSundryCurrentLiabilities, 30},
+      {kSundryNonCurrentLiabilities, 40},
+      {kExtraordinaryItems, 5},
+      {kDividendPerShare, 0.2},
+      {kNumberOfShares, 100},
+      {kReserveTransfers, 3},
+      {kOtherFundingOpening, 50},
+      {kOtherFundingAdjustment, 5},
+      {kEquityAdjustment, 10},
+      {kPriceEarningsRatio, 8},
+  };
+  for (const auto& [cell, value] : inputs) cells[cell].Value = value;
+  Recalculate(cells);
+}
+
 }  // namespace keldray::testing
