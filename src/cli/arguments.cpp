@@ -3,28 +3,12 @@
 #include <cctype>
 #include <charconv>
 
+#include "model/text.h"
+
 namespace keldray::cli {
 
-namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::optional<int> FindCell(const CellTable& cells, std::string_view text) {
-  text = Trim(text);
+  text = TrimBlanks(text);
   if (text.starts_with('#')) {
     int number = 0;
     const auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), number);
@@ -32,13 +16,13 @@ std::optional<int> FindCell(const CellTable& cells, std::string_view text) {
     return number;
   }
   for (int i = 1; i <= cells.CellCount(); ++i) {
-    if (SameIgnoringCase(cells[i].TrimmedName(), text)) return i;
+    if (EqualsIgnoringCase(cells[i].TrimmedName(), text)) return i;
   }
   return std::nullopt;
 }
 
 std::optional<double> ParseNumber(std::string_view text) {
-  text = Trim(text);
+  text = TrimBlanks(text);
   std::string plain;
   for (char c : text) {
     if (c != ',') plain += c;

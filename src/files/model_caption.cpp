@@ -3,29 +3,18 @@
 #include "files/file_io.h"
 #include "files/model_document.h"
 #include "model/model.h"
+#include "model/text.h"
 
 namespace keldray {
-
-namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void UpdateModelCaption(Model& m) {
   const auto slash = m.ModelPath.rfind('/');
   m.ModelFolder = slash == std::string::npos ? "" : m.ModelPath.substr(0, slash + 1);
   m.ModelFileName = slash == std::string::npos ? m.ModelPath : m.ModelPath.substr(slash + 1);
-  if (!m.ModelFileName.empty() && (m.ModelTitle.empty() || SameIgnoringCase(m.ModelTitle, "Model1"))) {
+  if (!m.ModelFileName.empty() && (m.ModelTitle.empty() || EqualsIgnoringCase(m.ModelTitle, "Model1"))) {
     m.ModelTitle = m.ModelFileName;
   }
-  if (SameIgnoringCase(m.ModelFileName, m.ModelTitle)) {
+  if (EqualsIgnoringCase(m.ModelFileName, m.ModelTitle)) {
     m.ModelCaption = m.ModelFolder + m.ModelFileName;
   } else {
     m.ModelCaption =

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/file_io.h"
+#include "model/text.h"
 
 namespace keldray {
 namespace {
@@ -20,21 +21,7 @@ constexpr std::string_view kWriteError =
     "Error writing to KELDRAY.INI. Please check that the file exists and is writeable. You can continue but your "
     "profile change is not recorded";
 
-std::string_view Trim(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
+std::string_view Trim(std::string_view s) { return TrimBlanks(s); }
 
 // The first `limit` characters of a UTF-8 text. Bytes that are not valid UTF-8 still count: a
 // continuation byte belongs to the character before it only up to four bytes in all.
@@ -114,12 +101,12 @@ Location Find(std::string_view text, const std::vector<Line>& lines, std::string
     const ParsedLine parsed = ParseLine(line);
     if (parsed.kind == LineKind::Header) {
       if (at.header >= 0) break;
-      if (SameName(parsed.name, section)) at.header = at.lastFilled = i;
+      if (EqualsIgnoringCase(parsed.name, section)) at.header = at.lastFilled = i;
       continue;
     }
     if (at.header < 0) continue;
     if (!Trim(line).empty()) at.lastFilled = i;
-    if (parsed.kind == LineKind::Entry && at.entry < 0 && SameName(parsed.name, key)) at.entry = i;
+    if (parsed.kind == LineKind::Entry && at.entry < 0 && EqualsIgnoringCase(parsed.name, key)) at.entry = i;
   }
   return at;
 }

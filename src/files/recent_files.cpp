@@ -4,17 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "model/text.h"
+
 namespace keldray {
 namespace {
 
 constexpr std::string_view kSection = "Defaults";
 
 std::string KeyOf(int entry) { return "RecentFile" + std::to_string(entry); }
-
-bool SamePath(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 }  // namespace
 
@@ -32,7 +29,7 @@ void RecentFiles::Load(const Profile& profile) {
 void RecentFiles::Add(std::string_view path) {
   // An empty path would only match an empty entry; there is nothing to record.
   if (path.empty()) return;
-  if (std::ranges::any_of(paths_, [&](const std::string& listed) { return SamePath(listed, path); })) return;
+  if (std::ranges::any_of(paths_, [&](const std::string& listed) { return EqualsIgnoringCase(listed, path); })) return;
   std::shift_right(paths_.begin(), paths_.end(), 1);
   paths_.front() = path;
 }
