@@ -24,5 +24,9 @@ int RunNew(const Options& options, const Arguments& args);
 int RunShow(const Options& options, const Arguments& args);
 int RunEnter(const Options& options, const Arguments& args);
 int RunTarget(const Options& options, const Arguments& args);
+int RunExport(const Options& options, const Arguments& args);
+int RunImport(const Options& options, const Arguments& args);
+int RunConsolidate(const Options& options, const Arguments& args);
+int RunRollover(const Options& options, const Arguments& args);
 
 }  // namespace keldray::cli

@@ -27,6 +27,12 @@ constexpr std::string_view kUsageText =
     "  target MODEL.FIN CELL=VALUE [--apply CELL] [-o OUT.FIN]\n"
     "                                    list the candidates for a target; with --apply take that\n"
     "                                    candidate's whole solution, accept, write OUT.FIN\n"
+    "  export MODEL.FIN OUT.TXT          write a \"Keldray Text\" export\n"
+    "  import TEXT.TXT OUT.FIN [--with PROFILE]\n"
+    "                                    import a text file (default profile KeldrayText)\n"
+    "  consolidate units|periods OUT.FIN IN.FIN...\n"
+    "                                    consolidate model files, first to last\n"
+    "  rollover MODEL.FIN OUT.FIN        roll a model over to the next period\n"
     "\n"
     "ENTRY is CELL=VALUE (a cell's name or #N, a plain decimal number) or data-entry=on|off.\n"
     "Messages the program shows go to stderr as TITLE: TEXT.\n"
@@ -81,5 +87,9 @@ int main(int argc, char** argv) {
   if (command == "show") return RunShow(options, args);
   if (command == "enter") return RunEnter(options, args);
   if (command == "target") return RunTarget(options, args);
+  if (command == "export") return RunExport(options, args);
+  if (command == "import") return RunImport(options, args);
+  if (command == "consolidate") return RunConsolidate(options, args);
+  if (command == "rollover") return RunRollover(options, args);
   return UsageError("unknown command '" + command + "'");
 }

@@ -28,12 +28,16 @@ std::string GroupThousands(std::string_view plain) {
 
 }  // namespace
 
-std::string FormatCellValue(const CellTable& t, double value, int cell) {
-  double rounded = t.RoundToCellPrecision(value, cell);
+std::string FormatNumber(double value, int decimals) {
+  double rounded = RoundToDecimals(value, decimals);
   if (rounded == 0) rounded = 0;  // no "-0"
   char plain[400];                // the largest double has 309 integer digits
-  std::snprintf(plain, sizeof plain, t[cell].Has(flags::TwoDecimals) ? "%.2f" : "%.0f", rounded);
+  std::snprintf(plain, sizeof plain, decimals == 2 ? "%.2f" : "%.0f", rounded);
   return GroupThousands(plain);
+}
+
+std::string FormatCellValue(const CellTable& t, double value, int cell) {
+  return FormatNumber(value, t[cell].Has(flags::TwoDecimals) ? 2 : 0);
 }
 
 std::string CellText(const CellTable& t, int cell, bool deltaMode) {

@@ -10,6 +10,9 @@ namespace keldray {
 // Shown for a zero value and, outside Delta Mode, for a value outside the cell's limits.
 inline constexpr std::string_view kEmptyValueText = ". . . . . .";
 
+// The value rounded to 0 or 2 decimals in "#,##0" or "#,##0.00".
+std::string FormatNumber(double value, int decimals);
+
 // The value rounded to the cell's precision in "#,##0.00" (two-decimal cells) or "#,##0".
 std::string FormatCellValue(const CellTable& t, double value, int cell);
 

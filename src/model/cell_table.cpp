@@ -15,10 +15,13 @@ std::string_view CellDef::TrimmedName() const {
   return name.substr(first, last - first + 1);
 }
 
-double CellTable::RoundToCellPrecision(double value, int cell) const {
-  const double rounded =
-      (*this)[cell].Has(flags::TwoDecimals) ? std::floor(value * 100 + 0.5) / 100 : std::floor(value + 0.5);
+double RoundToDecimals(double value, int decimals) {
+  const double rounded = decimals == 2 ? std::floor(value * 100 + 0.5) / 100 : std::floor(value + 0.5);
   return std::isfinite(rounded) ? rounded : 0;
+}
+
+double CellTable::RoundToCellPrecision(double value, int cell) const {
+  return RoundToDecimals(value, (*this)[cell].Has(flags::TwoDecimals) ? 2 : 0);
 }
 
 bool CellTable::CellDiffers(double value, int cell) const {

@@ -56,6 +56,9 @@ struct FormulaDef {
 
 std::span<const FormulaDef> Formulas();
 
+// value rounded to 0 or 2 decimals, halves towards +infinity; an overflow gives 0.
+double RoundToDecimals(double value, int decimals);
+
 class CellTable {
  public:
   CellDef& operator[](int cell) { return records_[static_cast<unsigned>(cell)]; }

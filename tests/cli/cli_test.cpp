@@ -174,5 +174,40 @@ TEST_F(CliTest, TargetListsAppliesAndRefuses) {
   EXPECT_EQ(Cli("target M.FIN 'Fixed COGS=10'").status, 2);
 }
 
+TEST_F(CliTest, ConsolidateAndRollover) {
+  ASSERT_EQ(Cli("new NEW.FIN").status, 0);
+  ASSERT_EQ(Cli("enter NEW.FIN A.FIN Revenue=100 'Fixed Assets=50' 'Equity Opening=40' data-entry=off").status, 0);
+  ASSERT_EQ(Cli("enter NEW.FIN B.FIN Revenue=50 'Fixed Assets=30' 'Equity Opening=20' data-entry=off").status, 0);
+
+  const CliRun units = Cli("consolidate units SUM.FIN A.FIN B.FIN");
+  EXPECT_EQ(units.status, 0) << units.err;
+  const std::string sum = Cli("--json show SUM.FIN").out;
+  EXPECT_NE(sum.find("{\"title\":\"Consolidated Model\""), std::string::npos) << sum;
+  EXPECT_NE(sum.find("\"name\":\"Revenue\",\"value\":150,"), std::string::npos);
+  EXPECT_NE(sum.find("\"name\":\"Days\",\"value\":365,"), std::string::npos);
+
+  const CliRun periods = Cli("consolidate periods TWO.FIN A.FIN B.FIN");
+  EXPECT_EQ(periods.status, 0) << periods.err;
+  const std::string two = Cli("--json show TWO.FIN").out;
+  EXPECT_NE(two.find("\"name\":\"Days\",\"value\":730,"), std::string::npos) << two;
+  EXPECT_NE(two.find("\"name\":\"Fixed Assets\",\"value\":30,"), std::string::npos);
+  EXPECT_NE(two.find("\"name\":\"Equity Opening\",\"value\":40,"), std::string::npos);
+
+  testing::WriteFileBytes(dir.File("BAD.FIN"), "garbage");
+  const CliRun skipped = Cli("consolidate units PART.FIN A.FIN BAD.FIN");
+  EXPECT_EQ(skipped.status, 1);
+  EXPECT_EQ(skipped.err, "Keldray Error: BAD.FIN is not recognisable as an Keldray File\n");
+  EXPECT_EQ(Cli("consolidate units NONE.FIN BAD.FIN A.FIN").status, 2);
+  EXPECT_FALSE(Exists("NONE.FIN"));
+
+  const CliRun roll = Cli("rollover A.FIN NEXT.FIN");
+  EXPECT_EQ(roll.status, 0);
+  EXPECT_EQ(roll.err,
+            "Keldray: Rollover completed. Previous closing funding has been transferred to opening funding.\n");
+  const std::string next = Cli("--json show NEXT.FIN").out;
+  EXPECT_NE(next.find("{\"title\":\"Rollover\""), std::string::npos);
+  EXPECT_NE(next.find("\"name\":\"Equity Opening\",\"value\":140,"), std::string::npos) << next;
+}
+
 }  // namespace
 }  // namespace keldray

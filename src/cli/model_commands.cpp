@@ -1,0 +1,45 @@
+// keldray-cli consolidate and rollover: whole-model commands over model files.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli_host.h"
+#include "cli/commands.h"
+#include "cli/model_io.h"
+#include "files/consolidation.h"
+#include "files/model_document.h"
+#include "files/rollover.h"
+#include "model/model.h"
+
+namespace keldray::cli {
+
+int RunConsolidate(const Options& options, const Arguments& args) {
+  if (args.size() < 3 || (args[0] != "units" && args[0] != "periods")) {
+    std::fprintf(stderr, "keldray-cli: usage: consolidate units|periods OUT.FIN IN.FIN...\n");
+    return kUsage;
+  }
+  CliHost host(options.answer);
+  Model model(host);
+  NewModel(model);
+  const std::vector<std::string> inputs(args.begin() + 2, args.end());
+  if (!Consolidate(model, args[0] == "units" ? ConsolidateBy::Units : ConsolidateBy::Periods, inputs)) {
+    return kUsage;
+  }
+  if (!WriteModel(model, args[1])) return kWarned;
+  return host.Warned() ? kWarned : kSuccess;
+}
+
+int RunRollover(const Options& options, const Arguments& args) {
+  if (args.size() != 2) {
+    std::fprintf(stderr, "keldray-cli: usage: rollover MODEL.FIN OUT.FIN\n");
+    return kUsage;
+  }
+  CliHost host(options.answer);
+  Model model(host);
+  if (!OpenInput(model, args[0])) return kUsage;
+  RolloverModel(model);
+  if (!WriteModel(model, args[1])) return kWarned;
+  return host.Warned() ? kWarned : kSuccess;
+}
+
+}  // namespace keldray::cli

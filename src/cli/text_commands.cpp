@@ -1,0 +1,83 @@
+// keldray-cli export and import: the model as "Keldray Text", and text files read through a profile.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_host.h"
+#include "cli/commands.h"
+#include "cli/model_io.h"
+#include "files/import_profile.h"
+#include "files/places.h"
+#include "files/text_export.h"
+#include "files/text_import.h"
+#include "model/model.h"
+
+namespace keldray::cli {
+
+namespace {
+
+constexpr const char* kDefaultImportProfile = "KeldrayText";
+
+struct ImportArguments {
+  std::string text;
+  std::string out;
+  std::string profile = kDefaultImportProfile;
+};
+
+std::optional<ImportArguments> ParseImport(const Arguments& args) {
+  ImportArguments parsed;
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--with") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
+      parsed.profile = args[++i];
+    } else {
+      positional.push_back(args[i]);
+    }
+  }
+  if (positional.size() != 2) return std::nullopt;
+  parsed.text = positional[0];
+  parsed.out = positional[1];
+  return parsed;
+}
+
+}  // namespace
+
+int RunExport(const Options& options, const Arguments& args) {
+  if (args.size() != 2) {
+    std::fprintf(stderr, "keldray-cli: usage: export MODEL.FIN OUT.TXT\n");
+    return kUsage;
+  }
+  CliHost host(options.answer);
+  Model model(host);
+  if (!OpenInput(model, args[0])) return kUsage;
+  if (!ExportText(model, args[1])) return kWarned;
+  return host.Warned() ? kWarned : kSuccess;
+}
+
+int RunImport(const Options& options, const Arguments& args) {
+  const auto parsed = ParseImport(args);
+  if (!parsed) {
+    std::fprintf(stderr, "keldray-cli: usage: import TEXT.TXT OUT.FIN [--with PROFILE]\n");
+    return kUsage;
+  }
+  CliHost host(options.answer);
+  Model model(host);
+  const Profile ini = options.profile.empty() ? OpenUserProfile() : Profile(options.profile);
+  ImportProfile loaded;
+  switch (ImportText(model, loaded, ini, parsed->profile, parsed->text)) {
+    case ImportStatus::Imported:
+      break;
+    case ImportStatus::NoUsefulData:
+      return kWarned;
+    case ImportStatus::Cancelled:  // a new model never asks to save the one before it
+    case ImportStatus::NoProfile:
+    case ImportStatus::FileError:
+      return kUsage;
+  }
+  if (!WriteModel(model, parsed->out)) return kWarned;
+  return host.Warned() ? kWarned : kSuccess;
+}
+
+}  // namespace keldray::cli

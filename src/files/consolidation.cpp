@@ -1,0 +1,91 @@
+#include "files/consolidation.h"
+
+#include <cmath>
+
+#include "files/file_io.h"
+#include "files/model_document.h"
+#include "files/model_file.h"
+#include "model/model.h"
+
+namespace keldray {
+
+namespace {
+
+void MergeWarning(Model& m, std::string_view title, const std::string& text) {
+  m.host().SetPointer(Pointer::NoDrop);
+  m.host().ShowMessage({std::string(title), text, MessageIcon::Warning, MessageButtons::Ok});
+  m.host().SetPointer(Pointer::Normal);
+}
+
+int CellOfFileNumber(const CellTable& cells, int fileNumber) {
+  for (int i = 1; i <= cells.CellCount(); ++i) {
+    if (cells[i].FileNumber == fileNumber) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool MergeModelFile(Model& m, const std::string& path, std::uint32_t mask, bool last) {
+  // The whole file is read and checked first, so that a damaged file adds nothing at all.
+  std::string bytes;
+  const FileResult loaded = ReadWholeFile(path, kMaxModelFileSize, bytes);
+  if (!loaded.ok) {
+    MergeWarning(m, kTitle, loaded.error + " (" + path + ")");
+    return false;
+  }
+  const ModelFileRead read = DecodeModelFile(bytes);
+  switch (read.result) {
+    case ModelFileRead::Result::NotModelFile:
+      MergeWarning(m, kErrorTitle, path + " is not recognisable as an Keldray File");
+      return false;
+    case ModelFileRead::Result::OtherFormat:
+      MergeWarning(m, kTitle,
+                   path + " was written by Keldray Version " + VersionText(read.contents.version) +
+                       "\nIt cannot be read by this version without conversion.");
+      return false;
+    case ModelFileRead::Result::Damaged:
+      MergeWarning(m, kTitle, read.problem + " (" + path + ")");
+      return false;
+    case ModelFileRead::Result::Ok:
+      break;
+  }
+
+  m.host().SetPointer(Pointer::Busy);
+  m.EnterDataEntryMode();
+  for (const auto& [fileNumber, value] : read.contents.cells) {
+    const int cell = CellOfFileNumber(m.cells, fileNumber);
+    if (cell == 0 || !std::isfinite(value) || (m.cells[cell].Flags & mask) == 0) continue;
+    CellDef& c = m.cells[cell];
+    c.Value += value;
+    if (last) {
+      if (mask == kPeriodsLastMask && c.Has(flags::Balance)) c.Value = value;
+      m.CommitEntry(cell);
+    }
+  }
+  m.host().SetPointer(Pointer::Normal);
+  SplitRevenue(m.cells);
+  m.ModelChanged = true;
+  return true;
+}
+
+bool Consolidate(Model& m, ConsolidateBy by, const std::vector<std::string>& paths) {
+  if (paths.empty()) return false;
+  if (m.DeltaMode) m.ToggleDelta();
+  m.SaveUndoPoint(false);
+  if (!OpenModel(m, paths.front())) return false;
+  m.EnterDataEntryMode();
+
+  std::uint32_t mask = by == ConsolidateBy::Units ? kUnitsMask : kPeriodsMask;
+  for (size_t i = 1; i + 1 < paths.size(); ++i) MergeModelFile(m, paths[i], mask, false);
+  if (paths.size() > 1) {
+    if (by == ConsolidateBy::Periods) mask = kPeriodsLastMask;
+    MergeModelFile(m, paths.back(), mask, true);
+  }
+  m.ModelTitle = "Consolidated Model";
+  m.ModelPath.clear();
+  UpdateModelCaption(m);
+  return true;
+}
+
+}  // namespace keldray

@@ -1,0 +1,114 @@
+#include "files/startup.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "files/file_io.h"
+#include "files/model_document.h"
+#include "files/profile.h"
+#include "files/recent_files.h"
+#include "model/model.h"
+
+namespace keldray {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// XDG_DOCUMENTS_DIR="$HOME/Papers" from user-dirs.dirs, with $HOME expanded.
+std::string DocumentsFromUserDirs(const std::string& home) {
+  std::string config = Environment("XDG_CONFIG_HOME");
+  if (config.empty()) config = home + "/.config";
+  std::string text;
+  if (!ReadWholeFile(config + "/user-dirs.dirs", 1 << 20, text).ok) return {};
+  constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
+  const auto at = text.find(kKey);
+  if (at == std::string::npos || (at > 0 && text[at - 1] != '\n')) return {};
+  const auto start = at + kKey.size();
+  const auto end = text.find('"', start);
+  if (end == std::string::npos) return {};
+  std::string folder = text.substr(start, end - start);
+  if (folder.starts_with("$HOME")) folder.replace(0, 5, home);
+  return folder;
+}
+
+long Round(double v) { return std::lround(v); }
+
+// A saved number of twips, or the default when the profile has none.
+long SavedTwips(const Profile& profile, std::string_view key, double fallback) {
+  const std::string text = profile.Read("Screen", key);
+  if (text.empty()) return Round(fallback);
+  return Round(std::strtod(text.c_str(), nullptr));
+}
+
+}  // namespace
+
+std::string DocumentsFolder() {
+  if (std::string folder = Environment("XDG_DOCUMENTS_DIR"); !folder.empty()) return folder;
+  const std::string home = Environment("HOME");
+  if (std::string folder = DocumentsFromUserDirs(home); !folder.empty()) return folder;
+  return home + "/Documents";
+}
+
+std::string UserModelsFolder() { return DocumentsFolder() + "/Keldray/Models"; }
+
+bool CopySamplesOnFirstRun(Profile& profile, Host& host, const std::string& programFolder,
+                           const std::string& modelsFolder) {
+  if (profile.Read("Defaults", "UserDocsCopied") == "Y") return false;
+  std::error_code ec;
+  fs::create_directories(modelsFolder, ec);
+  for (std::string_view name : kSampleFiles) {
+    // A sample the installation lacks is left out; the others still arrive.
+    fs::copy_file(fs::path(programFolder) / name, fs::path(modelsFolder) / name, fs::copy_options::overwrite_existing,
+                  ec);
+  }
+  WriteProfile(profile, host, "Defaults", "UserDocsCopied", "Y");
+  WriteProfile(profile, host, "Defaults", "RecentFile1", modelsFolder + "/DEMO1.FIN");
+  return true;
+}
+
+StartupFile ClassifyCommandLine(std::string_view line) {
+  if (line.empty() || line.front() == '-') return StartupFile::None;
+  if (line.front() == '/' && line.find('/', 1) == std::string_view::npos) return StartupFile::None;
+  if (line.find(".fin") != std::string_view::npos || line.find(".FIN") != std::string_view::npos) {
+    return StartupFile::Model;
+  }
+  if (line.find(".txt") != std::string_view::npos || line.find(".TXT") != std::string_view::npos) {
+    return StartupFile::Text;
+  }
+  return StartupFile::None;
+}
+
+WindowPlace PlaceMainWindow(const Profile& profile, const ScreenMetrics& s) {
+  WindowPlace p;
+  p.top = SavedTwips(profile, "ScreenTop", (s.height - kDefaultWindowHeight) / 2.0);
+  p.left = SavedTwips(profile, "ScreenLeft", (s.width - kDefaultWindowWidth) / 2.0);
+  p.width = SavedTwips(profile, "ScreenWidth", kDefaultWindowWidth);
+  p.height = SavedTwips(profile, "ScreenHeight", kDefaultWindowHeight);
+  const long right = p.left + p.width - s.border;
+  if (right < s.virtualLeft || right > s.virtualWidth) p.left = Round((s.width - p.width) / 2.0);
+  const long bottom = p.top + p.height + s.border;
+  if (bottom < s.virtualTop || bottom > s.virtualHeight) p.top = Round((s.height - p.height) / 2.0);
+  return p;
+}
+
+bool ExitProgram(Model& model, RecentFiles& recentFiles, Profile& profile, const WindowPlace& place) {
+  if (model.DeltaMode) model.ToggleDelta();
+  if (!ConfirmSaveChanges(model)) return false;
+  recentFiles.Save(profile, model.host());
+  Host& host = model.host();
+  WriteProfile(profile, host, "Screen", "ScreenTop", std::to_string(place.top));
+  WriteProfile(profile, host, "Screen", "ScreenLeft", std::to_string(place.left));
+  WriteProfile(profile, host, "Screen", "ScreenWidth", std::to_string(place.width));
+  WriteProfile(profile, host, "Screen", "ScreenHeight", std::to_string(place.height));
+  return true;
+}
+
+}  // namespace keldray

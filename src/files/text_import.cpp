@@ -1,0 +1,109 @@
+#include "files/text_import.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "files/cp1252.h"
+#include "files/file_io.h"
+#include "files/model_document.h"
+#include "files/text_export.h"
+#include "model/model.h"
+
+namespace keldray {
+
+namespace {
+
+void Warning(Model& m, const std::string& text) {
+  m.Warn(text);
+  m.host().SetPointer(Pointer::Normal);
+}
+
+// A sum can leave the doubles; the largest one of its sign makes the range check refuse it aloud.
+double Finite(double v) { return std::isfinite(v) ? v : std::copysign(DBL_MAX, v); }
+
+void Apply(CellTable& cells, int cell, ImportCode code, const LineNumbers& n) {
+  double& value = cells[cell].Value;
+  switch (code) {
+    case ImportCode::Add:
+      value += n.last;
+      break;
+    case ImportCode::Set:
+      value = n.last;
+      break;
+    case ImportCode::Subtract:
+      value -= n.last;
+      break;
+    case ImportCode::AddBeforeLast:
+      value += n.beforeLast;
+      break;
+    case ImportCode::SubtractBeforeLast:
+      value -= n.beforeLast;
+      break;
+    case ImportCode::Funding: {
+      value += n.beforeLast;
+      double& adjustment = cells[kOtherFundingAdjustment].Value;
+      adjustment = Finite(adjustment + (n.beforeLast - n.last));
+      break;
+    }
+    case ImportCode::Group:
+      break;
+  }
+  value = Finite(value);
+}
+
+}  // namespace
+
+ImportStatus ImportText(Model& m, ImportProfile& loaded, const Profile& ini, std::string_view profileName,
+                        std::optional<std::string> path) {
+  if (!NewModel(m)) return ImportStatus::Cancelled;
+  if (!LoadImportProfile(loaded, ini, m.host(), profileName)) return ImportStatus::NoProfile;
+  if (!path) {
+    path = m.host().ChooseFile(TextFileDialog(FileDialog::Kind::Open, "Keldray File Import"));
+    if (!path || path->empty()) return ImportStatus::Cancelled;
+  }
+
+  std::string bytes;
+  const FileResult read = ReadWholeFile(*path, kMaxTextFileSize, bytes);
+  if (!read.ok) {
+    Warning(m, *path + "\n" + read.error);
+    return ImportStatus::FileError;
+  }
+
+  m.host().SetPointer(Pointer::Busy);
+  int group = 0;
+  int count = 0;
+  std::size_t begin = 0;
+  while (begin < bytes.size()) {
+    std::size_t end = bytes.find('\n', begin);
+    if (end == std::string::npos) end = bytes.size();
+    std::string_view raw(bytes.data() + begin, end - begin);
+    begin = end + 1;
+    if (raw.ends_with('\r')) raw.remove_suffix(1);
+
+    const std::string text = Cp1252ToUtf8(raw);
+    const std::string_view line = PrepareImportLine(text);
+    const ImportMatch match = MatchImportLine(loaded, m.cells, line, group);
+    if (match.kind == ImportMatch::Kind::None) continue;
+    if (match.kind == ImportMatch::Kind::Group) {
+      group = match.group;
+      continue;
+    }
+    Apply(m.cells, match.cell, match.code, ParseLineNumbers(line));
+    m.CommitEntry(match.cell);
+    ++count;
+  }
+  m.host().SetPointer(Pointer::Normal);
+
+  if (count == 0) {
+    Warning(m, "No useful data found in " + *path + ". Perhaps its not a " + std::string(profileName) + " file.");
+    return ImportStatus::NoUsefulData;
+  }
+  // The model is named after the text file, but has no model file of its own yet.
+  m.ModelPath = *path;
+  UpdateModelCaption(m);
+  m.ModelPath.clear();
+  m.ModelChanged = true;
+  return ImportStatus::Imported;
+}
+
+}  // namespace keldray

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+namespace keldray {
+
+class BoxHandlers;
+
+// A box that shows one cell (or an end box, which shows none). Its events go to the shared box
+// handlers, which decide what may be typed.
+class CellBox : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  // screen: the window's screen code ("FA", ...); cell: the cell shown, -1 for an end box.
+  CellBox(QWidget* parent, BoxHandlers& handlers, const QString& screen, int index, int cell);
+
+  const QString& Screen() const { return screen_; }
+  int Index() const { return index_; }
+  int Cell() const { return cell_; }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  BoxHandlers& handlers_;
+  QString screen_;
+  int index_;
+  int cell_;
+};
+
+}  // namespace keldray

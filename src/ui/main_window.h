@@ -1,0 +1,101 @@
+#pragma once
+
+// frmDuPont: the main window. The model drawn as a DuPont chart, its menus and its modes.
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "ui/chart_views.h"
+#include "ui/qt_host.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace keldray {
+
+class CellBox;
+class Panel;
+class Resizer;
+
+class frmDuPont : public QMainWindow, public CellView, private ChartSurface {
+  Q_OBJECT
+
+ public:
+  explicit frmDuPont(QtHost& host);
+  ~frmDuPont() override;
+
+  // CellView.
+  QString ScreenCode() const override { return QStringLiteral("FA"); }
+  CellBox* BoxForCell(int cell) const override;
+  QWidget* Window() override { return this; }
+  void ShowPeriodCaption(const QString& caption) override;
+  void ShowModelCaption(const QString& caption) override;
+
+  CellBox* Box(int index) const;
+  Panel* PanelAt(int index) const;
+  QAction* Action(const QString& name) const;
+  QMenu* Menu(const QString& name) const;
+  QPushButton* Button(int index) const { return buttons_[index]; }
+  ChartViews& Views() { return views_; }
+
+  // The states the modes set: menus enabled and checked, the Data Entry and Delta buttons.
+  void ShowModes();
+  // Runs a menu's opening rule, as when it drops down.
+  void PrepareMenu(const QString& name);
+  void FocusRevenue();
+  // The activation rule: a model with a revenue increase shows the revenue factors.
+  void ShowRevenueIncrease();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Construction, in the order the window is built.
+  void createClient();
+  void createChartPanels();
+  void createFundingGrid();
+  void createConnectorsAndLabels();
+  void createEndBoxesAndButtons();
+  void setTabOrder();
+  void createMenus();
+  void wireMenus();
+
+  CellBox* addBox(QWidget* parent, int index, int x, int y, int width, int height);
+  QLabel* addCaption(QWidget* parent, const QString& name, const QString& text, int x, int y, int width, int height);
+  void placeTitleAndFillers();
+  void updateButtonPictures();
+  void editMenuOpening();
+
+  // ChartSurface.
+  void SetPanelVisible(int panel, bool visible) override;
+  void SetPanelPressed(int panel, bool pressed) override;
+  void SetViewChecked(int view, bool checked) override;
+  void SetDuPontCaption(std::string_view caption) override;
+  void AcceptRevenueIncrease() override;
+
+  QtHost& host_;
+  QWidget* client_ = nullptr;
+  ChartViews views_{*this};
+  std::map<int, Panel*> panels_;
+  std::map<int, CellBox*> boxes_;
+  QPushButton* buttons_[2] = {nullptr, nullptr};
+  QLabel* timePeriod_ = nullptr;
+  QLabel* clientName_ = nullptr;
+  QLabel* modelName_ = nullptr;
+  QLabel* fillers_[2] = {nullptr, nullptr};
+  Resizer* resizer_ = nullptr;
+  QHash<QString, QAction*> actions_;
+  QHash<QString, QMenu*> menus_;
+};
+
+}  // namespace keldray

@@ -1,0 +1,91 @@
+#pragma once
+
+// The desktop program's Host: the model and the program-wide state of the windows (screen stack,
+// box handlers), and the widgets through which the core talks to the person.
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/import_profile.h"
+#include "files/profile.h"
+#include "model/host.h"
+#include "model/model.h"
+#include "ui/box_handlers.h"
+#include "ui/screen_stack.h"
+
+class QWidget;
+
+namespace keldray {
+
+class CellBox;
+
+// A window whose boxes show cells.
+class CellView {
+ public:
+  virtual ~CellView() = default;
+  virtual QString ScreenCode() const = 0;
+  virtual CellBox* BoxForCell(int cell) const = 0;
+  virtual QWidget* Window() = 0;
+  virtual void ShowPeriodCaption(const QString& caption) { (void)caption; }
+  virtual void ShowModelCaption(const QString& caption) { (void)caption; }
+};
+
+class QtHost : public Host {
+ public:
+  QtHost();
+  ~QtHost() override;
+
+  Model& model() { return model_; }
+  // The person's profile, seeded from the program's default on first use.
+  Profile& profile();
+  // The import profile last loaded, kept until another is asked for.
+  ImportProfile& importProfile() { return importProfile_; }
+  ScreenStack& screens() { return screens_; }
+  BoxHandlers& handlers() { return handlers_; }
+
+  void AddView(CellView* view) { views_.push_back(view); }
+  // Which window's boxes are active: the one on top of the screen stack.
+  CellView* TopView() const;
+  CellBox* CurrentBox() const;
+
+  // Colours every view window in the scheme and makes it the model's.
+  void SetScheme(int scheme);
+  // The scheme of the profile's "Color" at start-up; anything but 0, 1 or 2 becomes 1.
+  void LoadColourScheme();
+
+  // Called whenever a mode or the Undo/Redo availability changes.
+  std::function<void()> onStateChanged;
+  std::function<void()> onFocusRevenue;
+  std::function<void(int)> onSchemeChanged;
+  std::function<void()> onRevenueIncrease;
+
+  // Host.
+  Answer ShowMessage(const Message& message) override;
+  void ShowCellText(int cell, std::string_view text) override;
+  void ShowPeriod(const PeriodDisplay& period) override;
+  void RefocusCurrentCell() override;
+  void SetPointer(Pointer pointer) override;
+  void StateChanged() override;
+  std::optional<std::string> ChooseFile(const FileDialog& dialog) override;
+  void SetModelCaption(std::string_view caption) override;
+  void FocusRevenueBox() override;
+  void ApplyColourScheme(int scheme) override { SetScheme(scheme); }
+  void OpenRevenueView() override;
+
+ protected:
+  // The message box itself; tests answer it from a script instead.
+  virtual Answer AskPerson(const Message& message);
+
+ private:
+  Model model_{*this};
+  ScreenStack screens_;
+  BoxHandlers handlers_{*this};
+  std::vector<CellView*> views_;
+  std::unique_ptr<Profile> profile_;
+  ImportProfile importProfile_;
+};
+
+}  // namespace keldray

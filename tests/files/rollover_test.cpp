@@ -1,0 +1,53 @@
+#include "files/rollover.h"
+
+#include <gtest/gtest.h>
+
+#include "model/model.h"
+#include "support/example_models.h"
+#include "support/recording_host.h"
+
+namespace keldray {
+namespace {
+
+TEST(RolloverTest, ClosingFundingBecomesOpeningFunding) {
+  testing::RecordingHost host;
+  Model model(host);
+  testing::LoadWholeModelExample(model);
+  model.cells[kOtherFundingOpening].Value = 40;
+  model.cells[kOtherFundingAdjustment].Value = 10;
+  ASSERT_EQ(Recalculate(model.cells), 0);
+  const CellTable before = model.cells;
+
+  ASSERT_TRUE(RolloverModel(model));
+  EXPECT_NEAR(model.cells[kNetDebtOpening].Value, before[kNetDebtClosing].Value, 1e-9);
+  EXPECT_NEAR(model.cells[kEquityOpening].Value, before[kEquityClosing].Value, 1e-9);
+  EXPECT_NEAR(model.cells[kOtherFundingOpening].Value, 50, 1e-9);
+  EXPECT_EQ(model.ModelTitle, "Rollover");
+  EXPECT_EQ(host.caption, "Rollover");
+  EXPECT_EQ(model.ModelPath, "");
+  EXPECT_TRUE(model.DataEntryMode);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text,
+            "Rollover completed. Previous closing funding has been transferred to opening funding.");
+  EXPECT_EQ(host.messages[0].icon, MessageIcon::Information);
+
+  // Delta shows what the rollover changed.
+  EXPECT_TRUE(model.PrepareMemoryMenu().deltaEnabled);
+  model.ToggleDelta();
+  EXPECT_NEAR(model.cells[kNetDebtOpening].Value, before[kNetDebtClosing].Value - 200, 1e-9);
+  EXPECT_EQ(model.cells[kFixedAssets].Value, 0);
+}
+
+TEST(RolloverTest, CancelledSaveQuestionChangesNothing) {
+  testing::RecordingHost host;
+  Model model(host);
+  testing::LoadWholeModelExample(model);
+  model.ModelChanged = true;
+  host.answers = {Answer::Cancel};
+  EXPECT_FALSE(RolloverModel(model));
+  EXPECT_EQ(model.cells[kNetDebtOpening].Value, 200);
+  EXPECT_NE(model.ModelTitle, "Rollover");
+}
+
+}  // namespace
+}  // namespace keldray
