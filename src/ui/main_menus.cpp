@@ -210,6 +210,11 @@ void frmDuPont::ShowModes() {
   Action("mnuEditUndo")->setEnabled(model.UndoEnabled);
   Action("mnuEditRedo")->setEnabled(model.RedoEnabled);
   Action("mnuViewTarget")->setEnabled(model.TargetMode);
+  const std::pair<const char*, int> viewItems[] = {{"mnuViewDetails", kViewDetails},
+                                                   {"mnuViewFactors", kViewFactors},
+                                                   {"mnuViewResults", kViewResults},
+                                                   {"mnuViewFunding", kViewFunding}};
+  for (const auto& [name, view] : viewItems) Action(QString::fromLatin1(name))->setChecked(views_.Checked(view));
   buttons_[0]->setVisible(model.DataEntryMode);
   buttons_[1]->setVisible(model.DeltaMode);
   // Shortcuts act only while their item is enabled: keep the states the menus would show.
@@ -299,15 +304,6 @@ void frmDuPont::wireMenus() {
   for (const char* name : {"mnuViewDetails", "mnuViewFactors", "mnuViewResults", "mnuViewFunding", "mnuEditDataEntry",
                            "mnuMemoryDelta", "mnuMemorySwap"}) {
     connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, [this] { ShowModes(); });
-  }
-  for (const auto* name : {"mnuViewDetails", "mnuViewFactors", "mnuViewResults", "mnuViewFunding"}) {
-    connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, [this, name] {
-      const int view = std::string_view(name) == "mnuViewDetails"   ? kViewDetails
-                       : std::string_view(name) == "mnuViewFactors" ? kViewFactors
-                       : std::string_view(name) == "mnuViewResults" ? kViewResults
-                                                                    : kViewFunding;
-      Action(QString::fromLatin1(name))->setChecked(views_.Checked(view));
-    });
   }
   host_.onStateChanged = [this] { ShowModes(); };
 }

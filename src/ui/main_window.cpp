@@ -37,6 +37,27 @@ char TagOf(const QWidget* parent, char fallback) {
   return tag.isEmpty() ? fallback : tag.front().toLatin1();
 }
 
+// Where row k of a group panel puts its caption and its box: x, y, width, height in twips.
+struct RowPlace {
+  int caption[4];
+  int box[4];
+};
+
+RowPlace PlaceRow(PanelStyle style, int k) {
+  switch (style) {
+    case PanelStyle::Detail:  // caption above a grey box, a row every 365 twips
+      return {{30, 30 + 365 * k, 1035, 150}, {30, 180 + 365 * k, 1035, 210}};
+    case PanelStyle::Factor:  // caption left with room to be read whole, figure right-aligned beside it
+      return {{60, 60 + 240 * k, 940, 210}, {1000, 60 + 240 * k, 740, 210}};
+    case PanelStyle::Result:  // caption, box, rule, caption, box
+      return {{60, 30 + 570 * k, 975, 240}, {60, 300 + 570 * k, 975, 210}};
+    default: {  // the ratio panel: three captioned boxes
+      const int top[] = {30, 600, 1180}, boxTop[] = {290, 880, 1450};
+      return {{60, top[k], 975, 240}, {60, boxTop[k], 975, 210}};
+    }
+  }
+}
+
 QFrame* Rule(QWidget* parent, int x, int y, int width) {
   auto* line = new QFrame(parent);
   line->setFrameShape(QFrame::HLine);
@@ -154,38 +175,19 @@ void frmDuPont::createChartPanels() {
         break;
       }
       case PanelStyle::Detail:
-        for (int k = 0; k < rows; ++k) {
-          const ChartBox& b = def.boxes[k];
-          addCaption(panel, QStringLiteral("lblFA_%1").arg(b.index), b.caption, 30, 30 + 365 * k, 1035, 150);
-          addBox(panel, b.index, 30, 180 + 365 * k, 1035, 210);
-        }
-        break;
       case PanelStyle::Factor:
-        for (int k = 0; k < rows; ++k) {
-          const ChartBox& b = def.boxes[k];
-          // Captions need room to be read whole; the figures are right-aligned in what is left.
-          addCaption(panel, QStringLiteral("lblFA_%1").arg(b.index), b.caption, 60, 60 + 240 * k, 940, 210)
-              ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-          addBox(panel, b.index, 1000, 60 + 240 * k, 740, 210);
-        }
-        break;
       case PanelStyle::Result:
-        for (int k = 0; k < rows; ++k) {
-          const ChartBox& b = def.boxes[k];
-          addCaption(panel, QStringLiteral("lblFA_%1").arg(b.index), b.caption, 60, 30 + 570 * k, 975, 240);
-          addBox(panel, b.index, 60, 300 + 570 * k, 975, 210);
-        }
-        Rule(panel, 0, 585, def.width);
-        break;
       case PanelStyle::Ratio:
         for (int k = 0; k < rows; ++k) {
           const ChartBox& b = def.boxes[k];
-          const int top[] = {30, 600, 1180}, boxTop[] = {290, 880, 1450};
-          addCaption(panel, QStringLiteral("lblFA_%1").arg(b.index), b.caption, 60, top[k], 975, 240);
-          addBox(panel, b.index, 60, boxTop[k], 975, 210);
+          const RowPlace place = PlaceRow(def.style, k);
+          QLabel* caption = addCaption(panel, QStringLiteral("lblFA_%1").arg(b.index), b.caption, place.caption[0],
+                                       place.caption[1], place.caption[2], place.caption[3]);
+          if (def.style == PanelStyle::Factor) caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+          addBox(panel, b.index, place.box[0], place.box[1], place.box[2], place.box[3]);
         }
-        Rule(panel, 0, 585, def.width);
-        Rule(panel, 0, 1170, def.width);
+        if (def.style == PanelStyle::Result || def.style == PanelStyle::Ratio) Rule(panel, 0, 585, def.width);
+        if (def.style == PanelStyle::Ratio) Rule(panel, 0, 1170, def.width);
         break;
       case PanelStyle::Funding:
         break;
@@ -261,24 +263,19 @@ void frmDuPont::createEndBoxesAndButtons() {
     button->installEventFilter(this);
     buttons_[i] = button;
   }
-  connect(buttons_[0], &QPushButton::clicked, this, [this] {
+  // Both buttons leave their mode and come back to the box the person was in.
+  auto leaveMode = [this](void (*leave)(Model&)) {
     Model& model = host_.model();
     const int current = model.CurrentCell;
-    model.LeaveDataEntryMode(true);
+    leave(model);
     QApplication::processEvents();
     model.CurrentCell = current;
     host_.RefocusCurrentCell();
     host_.screens().Reset();
-  });
-  connect(buttons_[1], &QPushButton::clicked, this, [this] {
-    Model& model = host_.model();
-    const int current = model.CurrentCell;
-    model.ToggleDelta();
-    QApplication::processEvents();
-    model.CurrentCell = current;
-    host_.RefocusCurrentCell();
-    host_.screens().Reset();
-  });
+  };
+  connect(buttons_[0], &QPushButton::clicked, this,
+          [leaveMode] { leaveMode([](Model& m) { m.LeaveDataEntryMode(true); }); });
+  connect(buttons_[1], &QPushButton::clicked, this, [leaveMode] { leaveMode([](Model& m) { m.ToggleDelta(); }); });
   buttons_[1]->hide();
   updateButtonPictures();
 }
@@ -341,11 +338,7 @@ void frmDuPont::SetPanelPressed(int panel, bool pressed) {
   if (Panel* p = PanelAt(panel)) p->SetPressed(pressed);
 }
 
-void frmDuPont::SetViewChecked(int view, bool checked) {
-  const char* names[] = {nullptr,          nullptr,          "mnuViewDetails", nullptr,
-                         "mnuViewFactors", "mnuViewResults", "mnuViewFunding"};
-  if (view >= 2 && view <= 6 && names[view]) Action(QString::fromLatin1(names[view]))->setChecked(checked);
-}
+void frmDuPont::SetViewChecked(int, bool) { ShowModes(); }
 
 void frmDuPont::SetDuPontCaption(std::string_view caption) {
   Action(QStringLiteral("mnuViewDuPont"))->setText(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
