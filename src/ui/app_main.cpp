@@ -4,8 +4,11 @@
 #include <cstdlib>
 
 #include "files/model_document.h"
+#include "ui/file_dialogs.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
+#include "ui/target_window.h"
+#include "ui/views/view_windows.h"
 
 namespace {
 
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Keldray"));
   keldray::QtHost host;
   keldray::frmDuPont window(host);
+  keldray::CreateTargetWindow(host, window);
+  keldray::CreateViewWindows(host, window);
+  keldray::CreateFileDialogs(host, window);
   keldray::NewModel(host.model());
   host.LoadColourScheme();
   window.show();

@@ -43,6 +43,14 @@ void BoxHandlers::GotFocus(CellBox* box) {
   if (CellAcceptsTyping(model, cell)) {
     allowances_ = {SignAllowed(model, cell), IntegerDigitAllowance(model, cell), DecimalAllowance(model, cell)};
   }
+  // The Accounts view passes over boxes that take no typing when the keyboard brings the focus.
+  if (allowances_.ReadOnly() && host_.screens().TopIs("FB") && !mouseDown_) {
+    if (CellView* view = host_.View(box->Screen())) {
+      const int e = view->BoxTabIndex(cell);
+      const int g = view->BoxTabIndex(previousCell_);
+      MoveFocus((e >= g && !leftAButton_) || (e == 1 && g > 2));
+    }
+  }
   leaveDone_ = false;
   if (box->text() == kPlaceholder) box->setText(kBlank);
   if (!mouseDown_ || box->text() == kBlank) box->selectAll();
@@ -84,6 +92,14 @@ void BoxHandlers::Commit(CellBox* box) {
     return;
   }
   box->setText(QString::fromStdString(EntryText(value, allowances_.decimals)));
+  if (host_.model().TargetMode && host_.onTargetEntry) {
+    host_.onTargetEntry(box, value);
+    return;
+  }
+  if (box->Cell() == kTimePeriod && host_.onTimePeriodEntry) {
+    host_.onTimePeriodEntry(value);
+    return;
+  }
   host_.SetPointer(Pointer::Busy);
   host_.model().EnterValue(box->Cell(), value);
   host_.SetPointer(Pointer::Normal);
@@ -103,7 +119,7 @@ bool BoxHandlers::KeyPress(CellBox* box, QKeyEvent* event) {
   // Keys that type nothing (Home, Shift+arrows, ...) are the box's own business.
   const bool typing = !event->text().isEmpty() || key == Qt::Key_Delete;
   if (!typing) return false;
-  if (beforeKeyPress) beforeKeyPress(box);
+  if (CellView* view = host_.View(box->Screen())) view->BeforeKeyPress(box);
   if (box->Cell() < 1) {
     QApplication::beep();
     return true;

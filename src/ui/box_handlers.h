@@ -4,7 +4,6 @@
 // cell's limits and format, focus moves, and the commit that hands a typed figure to the model.
 
 #include <QString>
-#include <functional>
 
 #include "ui/entry_rules.h"
 
@@ -43,9 +42,6 @@ class BoxHandlers {
   // Set when a window's button loses the focus.
   void LeftAButton() { leftAButton_ = true; }
 
-  // The main window's glue runs before a key reaches a box (resetting the screen stack, ending
-  // target mode); other windows have their own.
-  std::function<void(CellBox*)> beforeKeyPress;
 
  private:
   void EndBoxGotFocus(CellBox* box);

@@ -89,10 +89,6 @@ frmDuPont::frmDuPont(QtHost& host) : host_(host) {
     Action("mnuOptionsColorsMonochrome")->setChecked(scheme == 0);
     Action("mnuOptionsColorsTraditional")->setChecked(scheme == 2);
   };
-  host_.handlers().beforeKeyPress = [this](CellBox*) {
-    host_.screens().Reset();
-    if (host_.model().TargetMode) EndTargetMode(host_.model(), true);
-  };
   ColourWindow(this, host_.model().ColourScheme);
   ShowModes();
 }
@@ -318,6 +314,11 @@ void frmDuPont::ShowPeriodCaption(const QString& caption) { timePeriod_->setText
 void frmDuPont::ShowModelCaption(const QString& caption) {
   setWindowTitle(caption);
   modelName_->setText(caption);
+}
+
+void frmDuPont::BeforeKeyPress(CellBox*) {
+  host_.screens().Reset();
+  if (host_.model().TargetMode) EndTargetMode(host_.model(), true);
 }
 
 void frmDuPont::FocusRevenue() {

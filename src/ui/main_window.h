@@ -35,6 +35,7 @@ class frmDuPont : public QMainWindow, public CellView, private ChartSurface {
   QWidget* Window() override { return this; }
   void ShowPeriodCaption(const QString& caption) override;
   void ShowModelCaption(const QString& caption) override;
+  void BeforeKeyPress(CellBox* box) override;
 
   CellBox* Box(int index) const;
   Panel* PanelAt(int index) const;

@@ -37,6 +37,29 @@ void QtHost::LoadColourScheme() {
   model_.ModelChanged = false;
 }
 
+CellView* QtHost::View(const QString& screenCode) const {
+  for (CellView* view : views_) {
+    if (view->ScreenCode().compare(screenCode, Qt::CaseInsensitive) == 0) return view;
+  }
+  return nullptr;
+}
+
+void QtHost::ShowTopScreen() {
+  if (screens_.Depth() < 1) screens_.Reset();
+  if (screens_.TopIs("FD") && !model_.TargetMode) screens_.Reset();
+  CellView* view = View(QString::fromStdString(screens_.Top()));
+  if (!view) view = View(QStringLiteral("FA"));
+  if (!view) return;
+  view->Window()->show();
+  view->Window()->raise();
+  view->Window()->activateWindow();
+}
+
+void QtHost::ShowTargetList(const TargetList& list) {
+  screens_.Push("FD");
+  if (onShowTargetList) onShowTargetList(list);
+}
+
 void QtHost::OpenRevenueView() {
   if (onRevenueIncrease) onRevenueIncrease();
 }

@@ -31,6 +31,11 @@ class CellView {
   virtual QWidget* Window() = 0;
   virtual void ShowPeriodCaption(const QString& caption) { (void)caption; }
   virtual void ShowModelCaption(const QString& caption) { (void)caption; }
+  // The window's glue before a key reaches one of its boxes (the main window resets the screen
+  // stack and ends target mode).
+  virtual void BeforeKeyPress(CellBox* box) { (void)box; }
+  // The position of the cell's box in the window's focus order; -1 for none.
+  virtual int BoxTabIndex(int cell) const { (void)cell; return -1; }
 };
 
 class QtHost : public Host {
@@ -47,6 +52,9 @@ class QtHost : public Host {
   BoxHandlers& handlers() { return handlers_; }
 
   void AddView(CellView* view) { views_.push_back(view); }
+  CellView* View(const QString& screenCode) const;
+  // Shows the window of the code on top of the screen stack ("FD" only while target mode is on).
+  void ShowTopScreen();
   // Which window's boxes are active: the one on top of the screen stack.
   CellView* TopView() const;
   CellBox* CurrentBox() const;
@@ -61,6 +69,14 @@ class QtHost : public Host {
   std::function<void()> onFocusRevenue;
   std::function<void(int)> onSchemeChanged;
   std::function<void()> onRevenueIncrease;
+  // The windows that take over parts of the work: the Target window takes a figure typed while
+  // target mode is on; the Time Period dialog takes a typed Time Period; the busy window shows
+  // during a target search.
+  std::function<void(CellBox*, double)> onTargetEntry;
+  std::function<void(double)> onTimePeriodEntry;
+  std::function<void(bool)> onBusyWindow;
+  std::function<void(const TargetList&)> onShowTargetList;
+  std::function<void()> onHideTargetList;
 
   // Host.
   Answer ShowMessage(const Message& message) override;
@@ -74,6 +90,13 @@ class QtHost : public Host {
   void FocusRevenueBox() override;
   void ApplyColourScheme(int scheme) override { SetScheme(scheme); }
   void OpenRevenueView() override;
+  void SetBusyWindow(bool shown) override {
+    if (onBusyWindow) onBusyWindow(shown);
+  }
+  void ShowTargetList(const TargetList& list) override;
+  void HideTargetList() override {
+    if (onHideTargetList) onHideTargetList();
+  }
 
  protected:
   // The message box itself; tests answer it from a script instead.

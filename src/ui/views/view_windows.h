@@ -1,0 +1,11 @@
+#pragma once
+
+namespace keldray {
+
+class QtHost;
+class frmDuPont;
+
+// Creates Accounts, Critical Keldrays, Funding and Time Period windows (hidden) and wires the main window's commands that open them.
+void CreateViewWindows(QtHost& host, frmDuPont& main);
+
+}  // namespace keldray
