@@ -1,12 +1,14 @@
 // keldray: the desktop program.
 #include <QApplication>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
-#include "files/model_document.h"
+#include "services/about_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
+#include "ui/startup_sequence.h"
 #include "ui/target_window.h"
 #include "ui/views/view_windows.h"
 
@@ -32,14 +34,22 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Keldray"));
+  // The window closes only through the exit sequence, which may be cancelled.
+  QApplication::setQuitOnLastWindowClosed(false);
   keldray::QtHost host;
   keldray::frmDuPont window(host);
+  keldray::frmAbout about(host, &window);
   keldray::CreateTargetWindow(host, window);
   keldray::CreateViewWindows(host, window);
   keldray::CreateFileDialogs(host, window);
-  keldray::NewModel(host.model());
-  host.LoadColourScheme();
-  window.show();
-  window.FocusRevenue();
+  QObject::connect(window.Action(QStringLiteral("mnuHelpAbout")), &QAction::triggered, &about, [&about] {
+    about.SetSplash(false);
+    about.show();
+  });
+
+  // The command line is one path, which may hold blanks.
+  const QString commandLine = QApplication::arguments().mid(1).join(' ');
+  keldray::StartProgram(host, window, about, commandLine);
+  QObject::connect(&window, &keldray::frmDuPont::Closed, &app, &QApplication::quit);
   return QApplication::exec();
 }

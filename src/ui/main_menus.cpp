@@ -221,6 +221,38 @@ void frmDuPont::ShowModes() {
   for (const char* menu : {"mnuFile", "mnuMemory", "mnuOptions"}) PrepareMenu(QString::fromLatin1(menu));
 }
 
+void frmDuPont::OpenFile(std::optional<std::string> path) {
+  Model& model = host_.model();
+  if (model.DeltaMode) model.ToggleDelta();
+  model.SaveUndoPoint(false);
+  if (OpenModel(model, std::move(path))) {
+    ShowRevenueIncrease();
+    FocusRevenue();
+  } else {
+    host_.RefocusCurrentCell();
+  }
+}
+
+void frmDuPont::ShowRecentFiles() {
+  const RecentFiles& recent = host_.recentFiles();
+  QMenu* file = Menu("mnuFile");
+  // Entries 1 to N stand between the separator and "E&xit".
+  while (recentEntries_.size() < recent.Count()) {
+    const int number = int(recentEntries_.size()) + 1;
+    auto* entry = new QAction(file);
+    entry->setObjectName(QStringLiteral("mnuFileName_%1").arg(number));
+    file->insertAction(Action("mnuFileExit"), entry);
+    connect(entry, &QAction::triggered, this, [this, entry] { OpenFile(entry->text().mid(3).toStdString()); });
+    recentEntries_.append(entry);
+  }
+  for (int i = 1; i <= recentEntries_.size(); ++i) {
+    QAction* entry = recentEntries_[i - 1];
+    entry->setText(QString::fromStdString(recent.Caption(i)));
+    entry->setVisible(recent.Visible(i));
+  }
+  Action("mnuFileName_0")->setVisible(recent.SeparatorVisible());
+}
+
 void frmDuPont::wireMenus() {
   Model& model = host_.model();
   auto on = [this](const char* name, auto slot) {
@@ -230,16 +262,7 @@ void frmDuPont::wireMenus() {
 
   on("mnuFileNew", [&model] { NewModel(model); });
   on("mnuFileClose", [&model] { NewModel(model); });
-  on("mnuFileOpen", [this, &model] {
-    if (model.DeltaMode) model.ToggleDelta();
-    model.SaveUndoPoint(false);
-    if (OpenModel(model)) {
-      ShowRevenueIncrease();
-      FocusRevenue();
-    } else {
-      host_.RefocusCurrentCell();
-    }
-  });
+  on("mnuFileOpen", [this] { OpenFile(std::nullopt); });
   on("mnuFileSave", [this, &model] {
     SaveModel(model, false);
     host_.RefocusCurrentCell();
@@ -306,6 +329,7 @@ void frmDuPont::wireMenus() {
     connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, [this] { ShowModes(); });
   }
   host_.onStateChanged = [this] { ShowModes(); };
+  host_.onRecentFilesChanged = [this] { ShowRecentFiles(); };
 }
 
 }  // namespace keldray

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "files/model_document.h"
+#include "files/startup.h"
 #include "files/places.h"
 #include "target/target_solver.h"
 #include "ui/cell_box.h"
@@ -408,14 +409,20 @@ bool frmDuPont::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+WindowPlace frmDuPont::Place() const {
+  const QRect frame = frameGeometry();
+  return {frame.x() * kTwipsPerPixel, frame.y() * kTwipsPerPixel, frame.width() * kTwipsPerPixel,
+          frame.height() * kTwipsPerPixel};
+}
+
 void frmDuPont::closeEvent(QCloseEvent* event) {
-  Model& model = host_.model();
-  if (model.DeltaMode) model.ToggleDelta();
-  if (!ConfirmSaveChanges(model)) {
+  // "E&xit" and the close box both end the program only through the exit sequence.
+  if (!ExitProgram(host_.model(), host_.recentFiles(), host_.profile(), Place())) {
     event->ignore();
     return;
   }
   event->accept();
+  emit Closed();
 }
 
 }  // namespace keldray

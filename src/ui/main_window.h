@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "files/startup.h"
 #include "ui/chart_views.h"
 #include "ui/qt_host.h"
 
@@ -51,6 +52,17 @@ class frmDuPont : public QMainWindow, public CellView, private ChartSurface {
   void FocusRevenue();
   // The activation rule: a model with a revenue increase shows the revenue factors.
   void ShowRevenueIncrease();
+  // The recent-file entries at the foot of the File menu, from the host's list.
+  void ShowRecentFiles();
+  // The exit sequence let the window close: the program ends.
+ signals:
+  void Closed();
+
+ public:
+  // What "&Open" does, with the path of a recent entry or, without one, the open dialog.
+  void OpenFile(std::optional<std::string> path);
+  // Where the window stands, in twips, as exit writes it to the profile.
+  WindowPlace Place() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -97,6 +109,7 @@ class frmDuPont : public QMainWindow, public CellView, private ChartSurface {
   Resizer* resizer_ = nullptr;
   QHash<QString, QAction*> actions_;
   QHash<QString, QMenu*> menus_;
+  QList<QAction*> recentEntries_;
 };
 
 }  // namespace keldray

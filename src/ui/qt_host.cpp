@@ -60,6 +60,11 @@ void QtHost::ShowTargetList(const TargetList& list) {
   if (onShowTargetList) onShowTargetList(list);
 }
 
+void QtHost::AddRecentFile(std::string_view path) {
+  recentFiles_.Add(path);
+  if (onRecentFilesChanged) onRecentFilesChanged();
+}
+
 void QtHost::OpenRevenueView() {
   if (onRevenueIncrease) onRevenueIncrease();
 }

@@ -11,6 +11,7 @@
 
 #include "files/import_profile.h"
 #include "files/profile.h"
+#include "files/recent_files.h"
 #include "model/host.h"
 #include "model/model.h"
 #include "ui/box_handlers.h"
@@ -46,6 +47,8 @@ class QtHost : public Host {
   Model& model() { return model_; }
   // The person's profile, seeded from the program's default on first use.
   Profile& profile();
+  // The File menu's recent files: read from the profile at start-up, written back at exit.
+  RecentFiles& recentFiles() { return recentFiles_; }
   // The import profile last loaded, kept until another is asked for.
   ImportProfile& importProfile() { return importProfile_; }
   ScreenStack& screens() { return screens_; }
@@ -69,6 +72,7 @@ class QtHost : public Host {
   std::function<void()> onFocusRevenue;
   std::function<void(int)> onSchemeChanged;
   std::function<void()> onRevenueIncrease;
+  std::function<void()> onRecentFilesChanged;
   // The windows that take over parts of the work: the Target window takes a figure typed while
   // target mode is on; the Time Period dialog takes a typed Time Period; the busy window shows
   // during a target search.
@@ -87,6 +91,7 @@ class QtHost : public Host {
   void StateChanged() override;
   std::optional<std::string> ChooseFile(const FileDialog& dialog) override;
   void SetModelCaption(std::string_view caption) override;
+  void AddRecentFile(std::string_view path) override;
   void FocusRevenueBox() override;
   void ApplyColourScheme(int scheme) override { SetScheme(scheme); }
   void OpenRevenueView() override;
@@ -109,6 +114,7 @@ class QtHost : public Host {
   std::vector<CellView*> views_;
   std::unique_ptr<Profile> profile_;
   ImportProfile importProfile_;
+  RecentFiles recentFiles_;
 };
 
 }  // namespace keldray

@@ -14,6 +14,19 @@ class ScriptedHost : public QtHost {
  public:
   std::vector<Message> messages;
   std::deque<Answer> answers;
+  std::deque<std::optional<std::string>> chosenFiles;  // what the file dialogs return, in turn
+  std::vector<FileDialog> dialogs;
+
+  std::optional<std::string> ChooseFile(const FileDialog& dialog) override {
+    dialogs.push_back(dialog);
+    if (chosenFiles.empty()) {
+      ADD_FAILURE() << "unscripted file dialog: " << dialog.title;
+      return std::nullopt;
+    }
+    auto chosen = chosenFiles.front();
+    chosenFiles.pop_front();
+    return chosen;
+  }
 
   std::string LastText() const { return messages.empty() ? std::string() : messages.back().text; }
 

@@ -1,0 +1,87 @@
+#include "ui/startup_sequence.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include "files/model_document.h"
+#include "files/places.h"
+#include "files/startup.h"
+#include "files/text_import.h"
+#include "model/version.h"
+#include "services/about_window.h"
+#include "ui/main_window.h"
+#include "ui/qt_host.h"
+#include "ui/twips.h"
+#include "ui/window_place.h"
+
+namespace keldray {
+
+namespace {
+
+ScreenMetrics MeasureScreens(const QWidget& window) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ScreenMetrics m;
+  if (!screen) return m;
+  const QRect primary = screen->geometry();
+  const QRect all = screen->virtualGeometry();
+  m.width = primary.width() * kTwipsPerPixel;
+  m.height = primary.height() * kTwipsPerPixel;
+  m.virtualLeft = all.x() * kTwipsPerPixel;
+  m.virtualTop = all.y() * kTwipsPerPixel;
+  m.virtualWidth = all.width() * kTwipsPerPixel;
+  m.virtualHeight = all.height() * kTwipsPerPixel;
+  m.border = (window.frameGeometry().width() - window.width()) * kTwipsPerPixel;
+  return m;
+}
+
+}  // namespace
+
+bool VersionReleasable(int minor, int revision) { return minor <= 99 && revision <= 26; }
+
+void StartProgram(QtHost& host, frmDuPont& main, frmAbout& about, const QString& commandLine) {
+  Model& model = host.model();
+  const int revision = kRevisionLetter.empty() ? 0 : kRevisionLetter.front() - 'A' + 1;
+  if (!VersionReleasable(kMinorVersion, revision)) {
+    host.ShowMessage({std::string(kErrorTitle), "Please do not release this Version - see source code for details.",
+                      MessageIcon::Warning, MessageButtons::Ok});
+  }
+  about.SetSplash(true);
+  about.show();
+  QApplication::processEvents();
+
+  CentreForm(&main);
+  host.screens().Reset();
+  CopySamplesOnFirstRun(host.profile(), host, ProgramFolder(), UserModelsFolder());
+  host.recentFiles().Load(host.profile());
+  main.ShowRecentFiles();
+  if (auto* owner = main.findChild<QLabel*>(QStringLiteral("lblClientName"))) {
+    owner->setText(QString::fromStdString(host.profile().Read("Defaults", "Owner")));
+  }
+  NewModel(model);
+  host.LoadColourScheme();
+
+  about.hide();
+  about.SetSplash(false);
+  host.SetPointer(Pointer::Normal);
+
+  switch (ClassifyCommandLine(commandLine.toStdString())) {
+    case StartupFile::Model:
+      if (OpenModel(model, commandLine.toStdString())) main.ShowRevenueIncrease();
+      break;
+    case StartupFile::Text:
+      ImportText(model, host.importProfile(), host.profile(), "KeldrayText", commandLine.toStdString());
+      break;
+    case StartupFile::None:
+      break;
+  }
+
+  const WindowPlace place = PlaceMainWindow(host.profile(), MeasureScreens(main));
+  main.move(int(place.left / kTwipsPerPixel), int(place.top / kTwipsPerPixel));
+  main.resize(int(place.width / kTwipsPerPixel), int(place.height / kTwipsPerPixel));
+  main.show();
+  main.FocusRevenue();
+  host.RefocusCurrentCell();
+}
+
+}  // namespace keldray

@@ -1,0 +1,159 @@
+// The program as a whole: start-up, the file commands and exit, on real files.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <cstdlib>
+#include <filesystem>
+
+#include "files/model_document.h"
+#include "files/places.h"
+#include "files/startup.h"
+#include "scripted_host.h"
+#include "services/about_window.h"
+#include "support/temp_dir.h"
+#include "ui/main_window.h"
+#include "ui/startup_sequence.h"
+
+namespace keldray {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A person with a home of their own and no profile yet.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = {Saved("HOME"), Saved("KELDRAY_INI"), Saved("XDG_DOCUMENTS_DIR"), Saved("XDG_CONFIG_HOME")};
+    setenv("HOME", home.Path().c_str(), 1);
+    setenv("KELDRAY_INI", home.File("config/KELDRAY.INI").c_str(), 1);
+    unsetenv("XDG_DOCUMENTS_DIR");
+    unsetenv("XDG_CONFIG_HOME");
+    host = std::make_unique<testing::ScriptedHost>();
+    main = std::make_unique<frmDuPont>(*host);
+    about = std::make_unique<frmAbout>(*host, main.get());
+  }
+  void TearDown() override {
+    about.reset();
+    main.reset();
+    host.reset();
+    for (const auto& [name, value] : saved_) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+  }
+  static std::pair<const char*, std::optional<std::string>> Saved(const char* name) {
+    const char* value = std::getenv(name);
+    return {name, value ? std::optional<std::string>(value) : std::nullopt};
+  }
+  std::string Models() const { return home.File("Documents/Keldray/Models"); }
+  // A menu command as a person chooses it: the menu drops down (its opening rule runs), then the item.
+  void Choose(const char* menu, const char* item) {
+    main->PrepareMenu(QString::fromLatin1(menu));
+    main->Action(QString::fromLatin1(item))->trigger();
+  }
+  Model& model() { return host->model(); }
+
+  testing::TempDir home;
+  std::unique_ptr<testing::ScriptedHost> host;
+  std::unique_ptr<frmDuPont> main;
+  std::unique_ptr<frmAbout> about;
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(ProgramTest, FirstRunCopiesTheSamplesAndOffersTheDemo) {
+  StartProgram(*host, *main, *about, "");
+  for (std::string_view name : kSampleFiles) EXPECT_TRUE(fs::exists(Models() + "/" + std::string(name))) << name;
+  EXPECT_EQ(host->profile().Read("Defaults", "UserDocsCopied"), "Y");
+  const QAction* first = main->findChild<QAction*>(QStringLiteral("mnuFileName_1"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->text().toStdString(), "&1 " + Models() + "/DEMO1.FIN");
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(main->Action("mnuFileName_0")->isVisible());
+  EXPECT_TRUE(model().DataEntryMode);  // a fresh program starts with an empty model in the mode
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_FALSE(about->isVisible());
+  EXPECT_TRUE(about->OkButton()->isVisibleTo(about.get()));
+  EXPECT_EQ(about->VersionText(), "Version 7.02");
+  EXPECT_TRUE(host->messages.empty()) << host->LastText();
+
+  // The recent entry opens its file.
+  main->findChild<QAction*>(QStringLiteral("mnuFileName_1"))->trigger();
+  EXPECT_EQ(model().ModelPath, Models() + "/DEMO1.FIN");
+  EXPECT_GT(model().cells[kRevenue].Value, 0);
+}
+
+TEST_F(ProgramTest, CommandLineOpensAModelButNotASwitch) {
+  const std::string demo = home.File("Plan.FIN");
+  fs::copy_file(ProgramFolder() + "/DEMO1.FIN", demo);
+  StartProgram(*host, *main, *about, QString::fromStdString(demo));
+  EXPECT_EQ(model().ModelPath, demo);
+  EXPECT_EQ(main->windowTitle().toStdString(), model().ModelCaption);
+
+  ProgramTest::TearDown();
+  ProgramTest::SetUp();
+  StartProgram(*host, *main, *about, "/P");
+  EXPECT_EQ(model().ModelPath, "");
+  EXPECT_EQ(model().ModelTitle, "Model1");
+}
+
+TEST_F(ProgramTest, SaveOpenAndTheSaveQuestion) {
+  StartProgram(*host, *main, *about, "");
+  model().EnterValue(kRevenue, 5000);
+  const std::string path = home.File("Mine.FIN");
+  host->chosenFiles = {path};
+  Choose("mnuFile", "mnuFileSave");  // no file yet: Save asks as Save As does
+  ASSERT_EQ(host->dialogs.size(), 1u);
+  EXPECT_EQ(host->dialogs[0].title, "Keldray File Save");
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_FALSE(model().ModelChanged);
+  EXPECT_EQ(main->findChild<QAction*>(QStringLiteral("mnuFileName_1"))->text().toStdString(), "&1 " + path);
+
+  // A new title takes the file away: the next Save asks again.
+  ApplyDescription(model(), "Budget", "");
+  host->chosenFiles = {std::nullopt};
+  Choose("mnuFile", "mnuFileSave");
+  EXPECT_EQ(host->dialogs.size(), 2u);
+  EXPECT_EQ(host->dialogs[1].fileName, "Budget");
+
+  // Yes to the save question, then a cancelled dialog: the new model, the rollover and the exit
+  // that asked do not happen.
+  const std::pair<const char*, const char*> commands[] = {
+      {"mnuFile", "mnuFileNew"}, {"mnuAdvanced", "mnuAdvancedRollover"}, {"mnuFile", "mnuFileExit"}};
+  for (const auto& [menu, command] : commands) {
+    SCOPED_TRACE(command);
+    host->answers = {Answer::Yes};
+    host->chosenFiles = {std::nullopt};
+    Choose(menu, command);
+    EXPECT_EQ(model().cells[kRevenue].Value, 5000);
+    EXPECT_NE(model().ModelTitle, "Rollover");
+    EXPECT_TRUE(main->isVisible());
+  }
+
+  // Open gives back the saved model.
+  host->answers = {Answer::No};
+  host->chosenFiles = {path};
+  Choose("mnuFile", "mnuFileOpen");
+  EXPECT_EQ(model().ModelPath, path);
+  EXPECT_EQ(model().cells[kRevenue].Value, 5000);
+  EXPECT_EQ(host->dialogs.back().title, "Keldray File Open");
+}
+
+TEST_F(ProgramTest, ExitAsksAndWritesTheProfile) {
+  StartProgram(*host, *main, *about, "");
+  model().EnterValue(kRevenue, 5000);
+  model().ModelPath = home.File("Unsaved.FIN");
+  host->answers = {Answer::Cancel};
+  EXPECT_FALSE(main->close());
+  EXPECT_TRUE(main->isVisible());
+
+  host->answers = {Answer::No};
+  EXPECT_TRUE(main->close());
+  EXPECT_FALSE(fs::exists(home.File("Unsaved.FIN")));
+  EXPECT_EQ(host->profile().Read("Defaults", "RecentFile1"), Models() + "/DEMO1.FIN");
+  EXPECT_FALSE(host->profile().Read("Screen", "ScreenWidth").empty());
+}
+
+}  // namespace
+}  // namespace keldray
