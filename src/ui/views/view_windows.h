@@ -5,7 +5,8 @@ namespace keldray {
 class QtHost;
 class frmDuPont;
 
-// Creates Accounts, Critical Keldrays, Funding and Time Period windows (hidden) and wires the main window's commands that open them.
+// Creates the Accounts, Critical Keldrays, Funding and Time Period windows (hidden, owned by the main
+// window) and wires the main window's commands that open them.
 void CreateViewWindows(QtHost& host, frmDuPont& main);
 
 }  // namespace keldray

@@ -1,0 +1,175 @@
+#include "ui/description_dialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <algorithm>
+
+#include "files/model_document.h"
+#include "ui/qt_host.h"
+#include "ui/twips.h"
+#include "ui/window_place.h"
+
+namespace keldray {
+
+namespace {
+
+constexpr int kTitleLength = 35;
+// Counted as the model file stores the notes: a line break is CR LF, two characters.
+constexpr int kNotesLength = 600;
+
+// Client area in twips: the dialog is 4710 x 3120 with its border and title bar.
+constexpr int kClientWidth = 4590;
+constexpr int kClientHeight = 2715;
+
+QFont DialogFont(bool bold = false) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSizeF(8.25);
+  font.setBold(bold);
+  return font;
+}
+
+bool IsLineBreak(QChar ch) { return ch == '\n' || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator; }
+
+int StoredLength(const QString& text) {
+  return int(text.size() + std::count_if(text.begin(), text.end(), IsLineBreak));
+}
+
+// The notes box refuses what would take the notes past their stored length; a paste is cut to fit.
+class NotesBox : public QPlainTextEdit {
+ public:
+  explicit NotesBox(QWidget* parent) : QPlainTextEdit(parent) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    QString added = event->text();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) added = QStringLiteral("\n");
+    const bool inserts = added == "\n" || (!added.isEmpty() && added.front().isPrint());
+    if (inserts && StoredLength(added) > Room()) {
+      QApplication::beep();
+      return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+  }
+
+  void insertFromMimeData(const QMimeData* source) override {
+    if (!source->hasText()) return;
+    QString text = source->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+    const int room = Room();
+    int keep = 0;
+    for (int used = 0; keep < text.size(); ++keep) {
+      used += IsLineBreak(text[keep]) ? 2 : 1;
+      if (used > room) break;
+    }
+    if (keep < text.size()) QApplication::beep();
+    textCursor().insertText(text.left(keep));
+  }
+
+ private:
+  // Characters that may still be added in place of the selection.
+  int Room() const { return kNotesLength - StoredLength(toPlainText()) + StoredLength(textCursor().selectedText()); }
+};
+
+QLabel* Heading(QWidget* parent, const QString& text, int y) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(TwipsRect(69, y, 4452, 255));
+  label->setFont(DialogFont(true));
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+}  // namespace
+
+frmDescrip::frmDescrip(QtHost& host, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), host_(host) {
+  setObjectName(QStringLiteral("frmDescrip"));
+  setWindowTitle(QStringLiteral("Keldray Description"));
+  setModal(true);
+  setFont(DialogFont());
+  setFixedSize(Px(kClientWidth), Px(kClientHeight));
+
+  Heading(this, QStringLiteral("Title"), 60)->setObjectName(QStringLiteral("lblTitle"));
+  txtTitle_ = new QLineEdit(this);
+  txtTitle_->setObjectName(QStringLiteral("txtTitle"));
+  txtTitle_->setGeometry(TwipsRect(69, 330, 4452, 315));
+  // A title longer than the limit (a long file name) is kept as it is; typing cannot lengthen it.
+  connect(txtTitle_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { txtTitle_->setMaxLength(std::max(kTitleLength, int(text.size()))); });
+
+  Heading(this, QStringLiteral("Notes"), 720)->setObjectName(QStringLiteral("lblNotes"));
+  TxtNotes_ = new NotesBox(this);
+  TxtNotes_->setObjectName(QStringLiteral("TxtNotes"));
+  TxtNotes_->setGeometry(TwipsRect(69, 990, 4452, 1125));
+  TxtNotes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  TxtNotes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  TxtNotes_->setTabChangesFocus(true);
+
+  const struct {
+    const char* name;
+    const char* caption;
+    int x;
+  } buttons[] = {{"cmdOK", "&OK", 180}, {"cmdCancel", "&Cancel", 1695}, {"cmdHelp", "&Help", 3210}};
+  for (const auto& b : buttons) {
+    auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
+    button->setObjectName(QString::fromLatin1(b.name));
+    button->setGeometry(TwipsRect(b.x, 2220, 1215, 375));
+    button->setAutoDefault(false);
+    button->installEventFilter(this);
+  }
+  connect(findChild<QPushButton*>(QStringLiteral("cmdOK")), &QPushButton::clicked, this, &frmDescrip::accept);
+  connect(findChild<QPushButton*>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &frmDescrip::reject);
+  // "&Help" stays without an action until the program has its help viewer.
+  txtTitle_->installEventFilter(this);
+}
+
+void frmDescrip::ShowFor(Focus focus) {
+  Model& model = host_.model();
+  const QString title = QString::fromStdString(model.ModelTitle);
+  txtTitle_->setMaxLength(std::max(kTitleLength, int(title.size())));
+  txtTitle_->setText(title);
+  QString notes = QString::fromStdString(model.ModelNotes);
+  notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+  TxtNotes_->setPlainText(notes);
+  if (!centred_) {
+    CentreForm(this);
+    centred_ = true;
+  }
+  show();
+  raise();
+  activateWindow();
+  if (focus == Focus::Title) {
+    txtTitle_->setFocus();
+  } else {
+    TxtNotes_->setFocus();
+  }
+}
+
+void frmDescrip::accept() {
+  QString notes = TxtNotes_->toPlainText();
+  notes.replace('\n', QStringLiteral("\r\n"));
+  ApplyDescription(host_.model(), txtTitle_->text().toStdString(), notes.toStdString());
+  QDialog::accept();
+  host_.RefocusCurrentCell();
+}
+
+void frmDescrip::reject() {
+  QDialog::reject();
+  host_.RefocusCurrentCell();
+}
+
+bool frmDescrip::eventFilter(QObject* watched, QEvent* event) {
+  // Up, Down, Page Up and Page Down move between the controls as in every window; the notes box
+  // keeps them for moving through its lines.
+  if (event->type() == QEvent::KeyPress && host_.handlers().WindowKeyDown(static_cast<QKeyEvent*>(event)->key())) {
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace keldray

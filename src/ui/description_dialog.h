@@ -1,0 +1,41 @@
+#pragma once
+
+// frmDescrip: the model's title and notes.
+
+#include <QDialog>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace keldray {
+
+class QtHost;
+
+class frmDescrip : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum class Focus { Title, Notes };
+
+  frmDescrip(QtHost& host, QWidget* parent);
+
+  // Shows the dialog over the program, modal, filled from the model, with the focus in the box the
+  // command asked for. Returns at once: OK and Cancel finish the work.
+  void ShowFor(Focus focus);
+
+  // "&OK": the boxes become the model's title and notes.
+  void accept() override;
+  // "&Cancel" and Escape.
+  void reject() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QtHost& host_;
+  QLineEdit* txtTitle_ = nullptr;
+  QPlainTextEdit* TxtNotes_ = nullptr;
+  bool centred_ = false;
+};
+
+}  // namespace keldray
