@@ -49,7 +49,7 @@ RowPlace PlaceRow(PanelStyle style, int k) {
     case PanelStyle::Detail:  // caption above a grey box, a row every 365 twips
       return {{30, 30 + 365 * k, 1035, 150}, {30, 180 + 365 * k, 1035, 210}};
     case PanelStyle::Factor:  // caption left with room to be read whole, figure right-aligned beside it
-      return {{60, 60 + 240 * k, 940, 210}, {1000, 60 + 240 * k, 740, 210}};
+      return {{60, 60 + 240 * k, 830, 210}, {880, 60 + 240 * k, 860, 210}};
     case PanelStyle::Result:  // caption, box, rule, caption, box
       return {{60, 30 + 570 * k, 975, 240}, {60, 300 + 570 * k, 975, 210}};
     default: {  // the ratio panel: three captioned boxes
