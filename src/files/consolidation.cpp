@@ -11,12 +11,6 @@ namespace keldray {
 
 namespace {
 
-void MergeWarning(Model& m, std::string_view title, const std::string& text) {
-  m.host().SetPointer(Pointer::NoDrop);
-  m.host().ShowMessage({std::string(title), text, MessageIcon::Warning, MessageButtons::Ok});
-  m.host().SetPointer(Pointer::Normal);
-}
-
 int CellOfFileNumber(const CellTable& cells, int fileNumber) {
   for (int i = 1; i <= cells.CellCount(); ++i) {
     if (cells[i].FileNumber == fileNumber) return i;
@@ -31,21 +25,21 @@ bool MergeModelFile(Model& m, const std::string& path, std::uint32_t mask, bool 
   std::string bytes;
   const FileResult loaded = ReadWholeFile(path, kMaxModelFileSize, bytes);
   if (!loaded.ok) {
-    MergeWarning(m, kTitle, loaded.error + " (" + path + ")");
+    FileWarning(m, kTitle, loaded.error + " (" + path + ")");
     return false;
   }
   const ModelFileRead read = DecodeModelFile(bytes);
   switch (read.result) {
     case ModelFileRead::Result::NotModelFile:
-      MergeWarning(m, kErrorTitle, path + " is not recognisable as an Keldray File");
+      FileWarning(m, kErrorTitle, path + " is not recognisable as an Keldray File");
       return false;
     case ModelFileRead::Result::OtherFormat:
-      MergeWarning(m, kTitle,
-                   path + " was written by Keldray Version " + VersionText(read.contents.version) +
-                       "\nIt cannot be read by this version without conversion.");
+      FileWarning(m, kTitle,
+                  path + " was written by Keldray Version " + VersionText(read.contents.version) +
+                      "\nIt cannot be read by this version without conversion.");
       return false;
     case ModelFileRead::Result::Damaged:
-      MergeWarning(m, kTitle, read.problem + " (" + path + ")");
+      FileWarning(m, kTitle, read.problem + " (" + path + ")");
       return false;
     case ModelFileRead::Result::Ok:
       break;

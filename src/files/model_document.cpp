@@ -10,13 +10,13 @@
 
 namespace keldray {
 
-namespace {
-
 void FileWarning(Model& m, std::string_view title, const std::string& text) {
   m.host().SetPointer(Pointer::NoDrop);
   m.host().ShowMessage({std::string(title), text, MessageIcon::Warning, MessageButtons::Ok});
   m.host().SetPointer(Pointer::Normal);
 }
+
+namespace {
 
 FileDialog ModelFileDialog(FileDialog::Kind kind, std::string title, std::string fileName) {
   return {kind, std::move(title), "FIN", std::string(kModelFileFilter), std::move(fileName)};

@@ -39,6 +39,9 @@ std::string ProposeFileName(std::string_view title);
 // A path of at most width characters; inner folder levels give way to "..." first.
 std::string ShortenPath(std::string_view prefix, std::string_view folder, std::string_view name, int width);
 
+// A file command's warning, with the no-drop pointer while it is up and the normal one after.
+void FileWarning(Model& model, std::string_view title, const std::string& text);
+
 // True when the path names an existing file or folder; otherwise, with report set, says so.
 bool LocateFile(Host& host, const std::string& path, bool report);
 

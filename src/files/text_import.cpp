@@ -13,10 +13,7 @@ namespace keldray {
 
 namespace {
 
-void Warning(Model& m, const std::string& text) {
-  m.Warn(text);
-  m.host().SetPointer(Pointer::Normal);
-}
+void Warning(Model& m, const std::string& text) { FileWarning(m, kTitle, text); }
 
 // A sum can leave the doubles; the largest one of its sign makes the range check refuse it aloud.
 double Finite(double v) { return std::isfinite(v) ? v : std::copysign(DBL_MAX, v); }
