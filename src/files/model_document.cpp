@@ -83,6 +83,11 @@ bool SaveModel(Model& m, bool askForName) {
       m.ModelPath = remembered;
       return false;
     }
+    // The save dialog returns no read-only file: replacing one would defeat its protection.
+    if (IsReadOnlyFile(*chosen)) {
+      FileWarning(m, kTitle, *chosen + " is a READ ONLY FILE");
+      return giveUp();
+    }
     m.ModelPath = *chosen;
     m.host().AddRecentFile(m.ModelPath);
     UpdateModelCaption(m);

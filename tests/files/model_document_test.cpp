@@ -158,6 +158,15 @@ TEST_F(ModelDocumentTest, ReadOnlyFileIsNotOverwritten) {
   EXPECT_EQ(host.LastText(), model.ModelPath + " is a READ ONLY FILE");
   EXPECT_TRUE(model.ModelChanged);
   EXPECT_EQ(testing::ReadFileBytes(model.ModelPath), "old");
+
+  // Chosen in the save dialog, it is refused the same way.
+  const std::string locked = model.ModelPath;
+  model.ModelPath = dir.File("OTHER.FIN");
+  host.chosenFiles = {locked};
+  EXPECT_FALSE(SaveModel(model, true));
+  EXPECT_EQ(host.LastText(), locked + " is a READ ONLY FILE");
+  EXPECT_EQ(model.ModelPath, dir.File("OTHER.FIN"));
+  EXPECT_EQ(testing::ReadFileBytes(locked), "old");
 }
 
 TEST_F(ModelDocumentTest, FailedSaveKeepsThePathAndTheOldFile) {
