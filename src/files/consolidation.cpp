@@ -29,21 +29,7 @@ bool MergeModelFile(Model& m, const std::string& path, std::uint32_t mask, bool 
     return false;
   }
   const ModelFileRead read = DecodeModelFile(bytes);
-  switch (read.result) {
-    case ModelFileRead::Result::NotModelFile:
-      FileWarning(m, kErrorTitle, path + " is not recognisable as an Keldray File");
-      return false;
-    case ModelFileRead::Result::OtherFormat:
-      FileWarning(m, kTitle,
-                  path + " was written by Keldray Version " + VersionText(read.contents.version) +
-                      "\nIt cannot be read by this version without conversion.");
-      return false;
-    case ModelFileRead::Result::Damaged:
-      FileWarning(m, kTitle, read.problem + " (" + path + ")");
-      return false;
-    case ModelFileRead::Result::Ok:
-      break;
-  }
+  if (RefuseModelFile(m, path, read, read.problem + " (" + path + ")")) return false;
 
   m.host().SetPointer(Pointer::Busy);
   m.EnterDataEntryMode();

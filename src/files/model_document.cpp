@@ -123,26 +123,31 @@ bool OpenModel(Model& m, std::optional<std::string> path) {
   return OpenModelImage(m, *path, bytes);
 }
 
+bool RefuseModelFile(Model& m, const std::string& path, const ModelFileRead& read, const std::string& damaged) {
+  switch (read.result) {
+    case ModelFileRead::Result::NotModelFile:
+      FileWarning(m, kErrorTitle, path + " is not recognisable as an Keldray File");
+      return true;
+    case ModelFileRead::Result::OtherFormat:
+      FileWarning(m, kTitle,
+                  path + " was written by Keldray Version " + VersionText(read.contents.version) +
+                      "\nIt cannot be read by this version without conversion.");
+      return true;
+    case ModelFileRead::Result::Damaged:
+      FileWarning(m, kTitle, damaged);
+      return true;
+    case ModelFileRead::Result::Ok:
+      break;
+  }
+  return false;
+}
+
 bool OpenModelImage(Model& m, const std::string& path, std::string_view bytes) {
   // The whole image is checked before anything changes, so that a damaged file leaves the model
   // as it was.
   const ModelFileRead read = DecodeModelFile(bytes);
   const std::string version = VersionText(read.contents.version);
-  switch (read.result) {
-    case ModelFileRead::Result::NotModelFile:
-      FileWarning(m, kErrorTitle, path + " is not recognisable as an Keldray File");
-      return false;
-    case ModelFileRead::Result::OtherFormat:
-      FileWarning(m, kTitle,
-                  path + " was written by Keldray Version " + version +
-                      "\nIt cannot be read by this version without conversion.");
-      return false;
-    case ModelFileRead::Result::Damaged:
-      FileWarning(m, kTitle, path + "\n" + read.problem);
-      return false;
-    case ModelFileRead::Result::Ok:
-      break;
-  }
+  if (RefuseModelFile(m, path, read, path + "\n" + read.problem)) return false;
 
   const ModelFileContents& contents = read.contents;
   m.host().SetPointer(Pointer::Busy);

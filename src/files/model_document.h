@@ -39,6 +39,12 @@ std::string ProposeFileName(std::string_view title);
 // A path of at most width characters; inner folder levels give way to "..." first.
 std::string ShortenPath(std::string_view prefix, std::string_view folder, std::string_view name, int width);
 
+struct ModelFileRead;
+
+// Says why a model file image cannot be read, as the open does (damaged: the text for a damaged
+// file). False when it can be read.
+bool RefuseModelFile(Model& model, const std::string& path, const ModelFileRead& read, const std::string& damaged);
+
 // A file command's warning, with the no-drop pointer while it is up and the normal one after.
 void FileWarning(Model& model, std::string_view title, const std::string& text);
 
