@@ -10,7 +10,6 @@ namespace {
 
 constexpr double kDaysPerYear = 365;
 constexpr double kAnnualPercent = 36500;  // ratio per period -> annual percentage
-constexpr double kAverageDebt = 73000;    // (opening + closing) x rate% x days -> interest
 
 // Stores each step's result in turn; the first non-finite result is not stored and ends the pass.
 class Pass {
@@ -32,10 +31,6 @@ class Pass {
   CellTable& t_;
   int step_;
 };
-
-// Zero guard: 0 when the divisor is exactly 0, else the quotient. The quotient is evaluated either
-// way; with a zero divisor it is an IEEE infinity or NaN that is simply dropped.
-constexpr double Guard(double divisor, double quotient) { return divisor == 0 ? 0.0 : quotient; }
 
 }  // namespace
 

@@ -9,6 +9,13 @@ namespace keldray {
 // step n of RecalculateEntryMode. Cells of earlier steps keep their new values, later cells their
 // old ones; the entry logic reports the number, the target solver treats it as a failed attempt.
 using CalcStatus = int;
+
+// (opening + closing net debt) x rate% x days / kAverageDebt is interest on the average debt.
+inline constexpr double kAverageDebt = 73000;
+
+// Zero guard: 0 when the divisor is exactly 0, else the quotient. The quotient is evaluated either
+// way; with a zero divisor it is an IEEE infinity or NaN that is simply dropped.
+constexpr double Guard(double divisor, double quotient) { return divisor == 0 ? 0.0 : quotient; }
 inline constexpr int kEntryModeStatusBase = 100;
 
 // Normal pass: drivers (percentages, days, per-share figures) give the amounts.

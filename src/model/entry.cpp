@@ -9,10 +9,6 @@ namespace keldray {
 
 namespace {
 
-constexpr double kAverageDebt = 73000;  // (opening + closing) x rate% x days -> interest
-
-constexpr double Guard(double divisor, double quotient) { return divisor == 0 ? 0.0 : quotient; }
-
 // Status numbers are written as the program has always written numbers: a leading blank when
 // the number is not negative.
 std::string StatusText(int status) { return (status >= 0 ? " " : "") + std::to_string(status); }
