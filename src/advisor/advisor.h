@@ -26,9 +26,9 @@
 
 namespace keldray {
 
-inline constexpr int kAdvisorRows = 14;         // rows of the list on screen
-inline constexpr int kAdvisorPage = 13;         // rows a page of the scroll bar moves
-inline constexpr int kAdvisorLastKey = 1000;    // keys K0 to K1000 are read
+inline constexpr int kAdvisorRows = 14;           // rows of the list on screen
+inline constexpr int kAdvisorPage = 13;           // rows a page of the scroll bar moves
+inline constexpr int kAdvisorLastKey = 1000;      // keys K0 to K1000 are read
 inline constexpr int kAdvisorSynonymIndent = 12;  // blanks before a synonym line's text
 inline constexpr std::string_view kAdvisorMissingText =
     "Data Entry Advisor is not properly defined in your KELDRAY.INI file. You may need to re-install your software.";
@@ -94,7 +94,7 @@ class DataEntryAdvisor {
 
  private:
   std::vector<SynonymEntry> synonyms_;
-  std::vector<std::string> keywords_;   // sorted by character code
+  std::vector<std::string> keywords_;      // sorted by character code
   std::optional<std::vector<int>> drawn_;  // the candidates when the list was last drawn
 };
 

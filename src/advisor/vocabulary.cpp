@@ -6,8 +6,10 @@
 // Keys run from K0 upwards and stop at the first missing or empty one, at K1000 at the latest.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "advisor/advisor.h"
@@ -15,6 +17,24 @@
 namespace keldray {
 
 namespace {
+
+// The section's keys K0, K1 ... up to the first missing or empty one, at K1000 at the latest.
+// Keys match without regard to case, and only a key's first entry counts.
+std::vector<std::string> NumberedValues(const Profile& profile, std::string_view section) {
+  std::map<std::string, std::string> byKey;
+  for (auto& [key, value] : profile.ReadSection(section)) {
+    std::string upper = key;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    byKey.emplace(std::move(upper), std::move(value));
+  }
+  std::vector<std::string> values;
+  for (int n = 0; n <= kAdvisorLastKey; ++n) {
+    const auto it = byKey.find("K" + std::to_string(n));
+    if (it == byKey.end() || it->second.empty()) break;
+    values.push_back(std::move(it->second));
+  }
+  return values;
+}
 
 int CellWithFileNumber(const CellTable& cells, int fileNumber) {
   for (int cell = 1; cell <= cells.CellCount(); ++cell) {
@@ -46,9 +66,7 @@ std::optional<int> ReadVocabularyNumber(std::string_view text) {
 
 void DataEntryAdvisor::ReadAdvisorSections(const Profile& profile, const CellTable& cells, Host& host) {
   synonyms_.clear();
-  for (int n = 0; n <= kAdvisorLastKey; ++n) {
-    const std::string value = ReadProfile(profile, "Synonyms", "K" + std::to_string(n));
-    if (value.empty()) break;
+  for (const std::string& value : NumberedValues(profile, "Synonyms")) {
     SynonymEntry entry;
     const std::size_t comma = value.find(',');
     entry.Text = comma == std::string::npos ? value : value.substr(comma + 1);
@@ -59,9 +77,7 @@ void DataEntryAdvisor::ReadAdvisorSections(const Profile& profile, const CellTab
   }
 
   keywords_.clear();
-  for (int n = 0; n <= kAdvisorLastKey; ++n) {
-    std::string value = ReadProfile(profile, "KeyWords", "K" + std::to_string(n));
-    if (value.empty()) break;
+  for (std::string& value : NumberedValues(profile, "KeyWords")) {
     // The search stops early at the first line past the word, so the order must be exact.
     keywords_.insert(std::upper_bound(keywords_.begin(), keywords_.end(), value), std::move(value));
   }
