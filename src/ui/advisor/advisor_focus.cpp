@@ -15,13 +15,13 @@
 namespace keldray {
 
 AdvisorBox::AdvisorBox(frmHelpDataEntry& window, QWidget* parent, BoxHandlers& handlers, int index)
-    : CellBox(parent, handlers, QStringLiteral("FH"), index, -1), window_(window) {
+    : CellBox(parent, handlers, QStringLiteral("FH"), index, -1), window_(&window) {
   setObjectName(QStringLiteral("txtCur_%1").arg(index));
   setFrame(false);
 }
 
 void AdvisorBox::focusInEvent(QFocusEvent* event) {
-  if (window_.CurGotFocus(this)) {
+  if (window_ && window_->CurGotFocus(this)) {
     CellBox::focusInEvent(event);
   } else {
     QLineEdit::focusInEvent(event);  // a sentinel or a row without a field: the shared handlers stay out
@@ -29,7 +29,8 @@ void AdvisorBox::focusInEvent(QFocusEvent* event) {
 }
 
 void AdvisorBox::focusOutEvent(QFocusEvent* event) {
-  window_.CurLostFocus();
+  if (!window_) return QLineEdit::focusOutEvent(event);
+  window_->CurLostFocus();
   CellBox::focusOutEvent(event);  // enters a changed value when the box shows a field
 }
 

@@ -55,6 +55,10 @@ frmHelpDataEntry::frmHelpDataEntry(QtHost& host, QWidget* main)
   finishLayout();
 }
 
+frmHelpDataEntry::~frmHelpDataEntry() {
+  for (AdvisorBox* box : cur_) box->Detach();
+}
+
 void frmHelpDataEntry::createKeyWordBox() {
   // A caption for the search box, so that the person knows what to type there.
   auto* caption = new QLabel(QStringLiteral("&Key words:"), this);

@@ -25,13 +25,15 @@ class frmHelpDataEntry;
 class AdvisorBox : public CellBox {
  public:
   AdvisorBox(frmHelpDataEntry& window, QWidget* parent, BoxHandlers& handlers, int index);
+  // The window is going: focus moves while its children are destroyed are no longer its business.
+  void Detach() { window_ = nullptr; }
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  frmHelpDataEntry& window_;
+  frmHelpDataEntry* window_;
 };
 
 class frmHelpDataEntry : public ViewWindow {
@@ -42,6 +44,7 @@ class frmHelpDataEntry : public ViewWindow {
   static constexpr int kBottomSentinel = kAdvisorRows + 1;
 
   frmHelpDataEntry(QtHost& host, QWidget* main);
+  ~frmHelpDataEntry() override;
 
   // What "Data &Entry Advisor" does: the busy pointer, "FH" on the screen stack, the window
   // loaded on first use and shown.
