@@ -73,6 +73,10 @@ class DataEntryAdvisor {
  public:
   // Reads both sections of the profile. Either one missing or empty: the warning, once.
   void ReadAdvisorSections(const Profile& profile, const CellTable& cells, Host& host);
+  // The vocabulary from the values of the two sections' keys, in key order. True when neither is
+  // empty.
+  bool SetVocabulary(const std::vector<std::string>& synonyms, std::vector<std::string> keywords,
+                     const CellTable& cells);
 
   const std::vector<SynonymEntry>& SynonymList() const { return synonyms_; }
   const std::vector<std::string>& KeywordList() const { return keywords_; }

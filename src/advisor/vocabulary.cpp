@@ -65,8 +65,17 @@ std::optional<int> ReadVocabularyNumber(std::string_view text) {
 }
 
 void DataEntryAdvisor::ReadAdvisorSections(const Profile& profile, const CellTable& cells, Host& host) {
+  if (!SetVocabulary(NumberedValues(profile, "Synonyms"), NumberedValues(profile, "KeyWords"), cells)) {
+    host.SetPointer(Pointer::NoDrop);
+    host.ShowMessage({std::string(kTitle), std::string(kAdvisorMissingText), MessageIcon::Warning, MessageButtons::Ok});
+    host.SetPointer(Pointer::Normal);
+  }
+}
+
+bool DataEntryAdvisor::SetVocabulary(const std::vector<std::string>& synonyms, std::vector<std::string> keywords,
+                                     const CellTable& cells) {
   synonyms_.clear();
-  for (const std::string& value : NumberedValues(profile, "Synonyms")) {
+  for (const std::string& value : synonyms) {
     SynonymEntry entry;
     const std::size_t comma = value.find(',');
     entry.Text = comma == std::string::npos ? value : value.substr(comma + 1);
@@ -75,19 +84,13 @@ void DataEntryAdvisor::ReadAdvisorSections(const Profile& profile, const CellTab
     entry.Cell = number ? CellWithFileNumber(cells, *number) : -1;
     synonyms_.push_back(std::move(entry));
   }
-
   keywords_.clear();
-  for (std::string& value : NumberedValues(profile, "KeyWords")) {
+  for (std::string& value : keywords) {
     // The search stops early at the first line past the word, so the order must be exact.
     keywords_.insert(std::upper_bound(keywords_.begin(), keywords_.end(), value), std::move(value));
   }
-
-  if (synonyms_.empty() || keywords_.empty()) {
-    host.SetPointer(Pointer::NoDrop);
-    host.ShowMessage({std::string(kTitle), std::string(kAdvisorMissingText), MessageIcon::Warning, MessageButtons::Ok});
-    host.SetPointer(Pointer::Normal);
-  }
   drawn_.reset();
+  return !synonyms_.empty() && !keywords_.empty();
 }
 
 }  // namespace keldray
