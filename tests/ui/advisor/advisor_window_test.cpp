@@ -220,6 +220,29 @@ TEST_F(TwentyRowAdvisorTest, ScrollingKeepsTheFocusOnTheNearestFieldRow) {
   EXPECT_EQ(Description(3), std::string("also known as ") + std::to_string(model().cells[kDebtors].FileNumber));
 }
 
+TEST_F(TwentyRowAdvisorTest, ArrowsLeaveTheKeyWordBoxOnlyAtItsEnds) {
+  Open();
+  QLineEdit* keyWord = advisor->KeyWord();
+  keyWord->setFocus();
+  QTest::keyClicks(keyWord, "all");
+  keyWord->setCursorPosition(1);
+  QTest::keyClick(keyWord, Qt::Key_Right);
+  Settle();
+  EXPECT_TRUE(keyWord->hasFocus());
+  EXPECT_EQ(keyWord->cursorPosition(), 2);
+  QTest::keyClick(keyWord, Qt::Key_Right);  // the caret reaches the end
+  QTest::keyClick(keyWord, Qt::Key_Right);  // and moves on, as Tab
+  Settle();
+  EXPECT_EQ(FocusedRow(), 1);
+
+  keyWord->setFocus();
+  Settle();
+  keyWord->setCursorPosition(0);
+  QTest::keyClick(keyWord, Qt::Key_Left);
+  Settle();
+  EXPECT_FALSE(keyWord->hasFocus());
+}
+
 class MissingVocabularyTest : public AdvisorWindowTest {
  protected:
   MissingVocabularyTest() : AdvisorWindowTest("[Defaults]\nColor=1\n") {}
