@@ -16,7 +16,7 @@ constexpr std::string_view kUsageText =
     "Options (before the command):\n"
     "  --profile PATH          the profile (KELDRAY.INI) to use\n"
     "  --answer yes|no|cancel  the answer to every question the program asks (default: yes)\n"
-    "  --json                  machine-readable output on stdout (show, target)\n"
+    "  --json                  machine-readable output on stdout (show, target, advisor)\n"
     "  -h, --help              this text\n"
     "  --version               the program's version\n"
     "\n"
@@ -33,6 +33,11 @@ constexpr std::string_view kUsageText =
     "  consolidate units|periods OUT.FIN IN.FIN...\n"
     "                                    consolidate model files, first to last\n"
     "  rollover MODEL.FIN OUT.FIN        roll a model over to the next period\n"
+    "  advisor [WORDS...] [--model MODEL.FIN] [--json]\n"
+    "                                    the Data Entry Advisor's list for the words of an account\n"
+    "                                    name: the fields it can go in (cell number, and value in\n"
+    "                                    the model) and their other names, indented; no words list\n"
+    "                                    every field that takes an entry\n"
     "\n"
     "ENTRY is CELL=VALUE (a cell's name or #N, a plain decimal number) or data-entry=on|off.\n"
     "Messages the program shows go to stderr as TITLE: TEXT.\n"
@@ -91,5 +96,6 @@ int main(int argc, char** argv) {
   if (command == "import") return RunImport(options, args);
   if (command == "consolidate") return RunConsolidate(options, args);
   if (command == "rollover") return RunRollover(options, args);
+  if (command == "advisor") return RunAdvisor(options, args);
   return UsageError("unknown command '" + command + "'");
 }

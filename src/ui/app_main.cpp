@@ -7,6 +7,7 @@
 
 #include "files/places.h"
 #include "services/about_window.h"
+#include "ui/advisor/advisor_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   keldray::frmAbout about(host, &window);
   keldray::CreateTargetWindow(host, window);
   keldray::CreateViewWindows(host, window);
+  keldray::CreateAdvisorWindow(host, window);
   keldray::CreateFileDialogs(host, window);
   QObject::connect(window.Action(QStringLiteral("mnuHelpAbout")), &QAction::triggered, &about, [&about] {
     about.SetSplash(false);

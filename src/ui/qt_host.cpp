@@ -20,7 +20,9 @@ Profile& QtHost::profile() {
 }
 
 void QtHost::SetScheme(int scheme) {
-  for (CellView* view : views_) ColourWindow(view->Window(), scheme);
+  for (CellView* view : views_) {
+    if (view->FollowsColourScheme()) ColourWindow(view->Window(), scheme);
+  }
   model_.ColourScheme = scheme;
   model_.ModelChanged = true;
   if (onSchemeChanged) onSchemeChanged(scheme);
@@ -160,7 +162,11 @@ void QtHost::SetModelCaption(std::string_view caption) {
 }
 
 void QtHost::RefocusCurrentCell() {
-  if (CellBox* box = CurrentBox()) box->setFocus();
+  if (CellBox* box = CurrentBox()) {
+    box->setFocus();
+  } else if (CellView* view = TopView()) {
+    view->FocusWithoutCell();
+  }
 }
 
 void QtHost::FocusRevenueBox() {
