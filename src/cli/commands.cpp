@@ -113,7 +113,7 @@ int RunShow(const Options& options, const Arguments& args) {
   }
   CliHost host(options.answer);
   Model model(host);
-  if (!OpenInput(model, args[0])) return kUsage;
+  if (const int opened = OpenInputModel(model, args[0]); opened != kSuccess) return opened;
   PrintModel(model, options.json);
   return host.Warned() ? kWarned : kSuccess;
 }
@@ -140,7 +140,7 @@ int RunEnter(const Options& options, const Arguments& args) {
     entries.push_back(*entry);
   }
 
-  if (!OpenInput(model, args[0])) return kUsage;
+  if (const int opened = OpenInputModel(model, args[0]); opened != kSuccess) return opened;
   bool refused = false;
   for (const Entry& entry : entries) {
     if (const auto* s = std::get_if<DataEntrySwitch>(&entry)) {
