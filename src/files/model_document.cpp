@@ -41,9 +41,9 @@ int CellOfFileNumber(const FileNumberIndex& byNumber, int fileNumber) {
 
 // Puts back a model kept before a whole-model change that did not stand, and shows it.
 void RestoreModel(Model& m, const Model& kept) {
-  const int scheme = m.ColourScheme;
+  // First, as applying a scheme counts as a change of the model.
+  if (m.ColourScheme != kept.ColourScheme) m.host().ApplyColourScheme(kept.ColourScheme);
   m = kept;
-  if (m.ColourScheme != scheme) m.host().ApplyColourScheme(m.ColourScheme);
   m.ShowAllCells();
   // Showing Days works Time Period out again from it; the model stays bit for bit as it was.
   m.cells = kept.cells;
