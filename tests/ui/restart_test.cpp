@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <cstdlib>
-#include <filesystem>
 
 #include "files/model_document.h"
 #include "scripted_host.h"
@@ -20,7 +19,11 @@
 namespace keldray {
 namespace {
 
-namespace fs = std::filesystem;
+// "646x491+100+80", so that a failure reads as a place.
+std::string Text(const QRect& r) {
+  return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
+         std::to_string(r.y());
+}
 
 // A person with a home and a profile of their own, who starts the program and leaves it.
 class RestartTest : public ::testing::Test {
@@ -73,13 +76,13 @@ class RestartTest : public ::testing::Test {
 TEST_F(RestartTest, TenExitsAndStartsLeaveTheWindowWhereItWas) {
   UseProfile("ScreenLeft=1500\nScreenTop=1200\nScreenWidth=9690\nScreenHeight=7365\n");
   Start();
-  const QRect first = main->geometry();
-  EXPECT_EQ(first, QRect(100, 80, 646, 491));
+  const std::string first = Text(main->geometry());
+  EXPECT_EQ(first, "646x491+100+80");
   for (int run = 1; run <= 10; ++run) {
     SCOPED_TRACE(run);
     Exit();
     Start();
-    EXPECT_EQ(main->geometry(), first);
+    EXPECT_EQ(Text(main->geometry()), first);
   }
   Exit();
   Start();
@@ -96,7 +99,7 @@ TEST_F(RestartTest, AWindowWhoseTitleBarWasAboveTheScreenStartsInFullView) {
     SCOPED_TRACE(top);
     UseProfile(std::string("ScreenLeft=1500\nScreenTop=") + top + "\nScreenWidth=9690\nScreenHeight=7365\n");
     Start();
-    EXPECT_TRUE(screen.contains(main->frameGeometry())) << main->frameGeometry().y();
+    EXPECT_TRUE(screen.contains(main->frameGeometry())) << Text(main->frameGeometry());
     EXPECT_EQ(main->geometry().left(), 100);  // the left was fine and stays
     Exit();
   }
