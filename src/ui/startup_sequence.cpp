@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 
 #include "files/model_document.h"
 #include "files/places.h"
@@ -21,6 +22,13 @@ namespace keldray {
 
 namespace {
 
+// A window manager's title bar, for a window not shown yet whose frame is still unknown.
+constexpr int kTitleBarAllowance = 30;  // pixels
+
+ScreenRect ToTwips(const QRect& r) {
+  return {r.x() * kTwipsPerPixel, r.y() * kTwipsPerPixel, r.width() * kTwipsPerPixel, r.height() * kTwipsPerPixel};
+}
+
 ScreenMetrics MeasureScreens(const QWidget& window) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   ScreenMetrics m;
@@ -34,6 +42,12 @@ ScreenMetrics MeasureScreens(const QWidget& window) {
   m.virtualWidth = all.width() * kTwipsPerPixel;
   m.virtualHeight = all.height() * kTwipsPerPixel;
   m.border = (window.frameGeometry().width() - window.width()) * kTwipsPerPixel;
+  const int frameTop = window.geometry().top() - window.frameGeometry().top();
+  m.titleBar = std::max(frameTop, kTitleBarAllowance) * kTwipsPerPixel;
+  m.screens.push_back(ToTwips(screen->availableGeometry()));
+  for (const QScreen* other : QGuiApplication::screens()) {
+    if (other != screen) m.screens.push_back(ToTwips(other->availableGeometry()));
+  }
   return m;
 }
 
@@ -104,9 +118,10 @@ void StartProgram(QtHost& host, frmDuPont& main, frmAbout& about, const QString&
 
   OpenCommandLineFile(host, main, commandLine);
 
+  // The place is the client area, as exit writes it (frmDuPont::Place).
   const WindowPlace place = PlaceMainWindow(host.profile(), MeasureScreens(main));
-  main.move(int(place.left / kTwipsPerPixel), int(place.top / kTwipsPerPixel));
-  main.resize(int(place.width / kTwipsPerPixel), int(place.height / kTwipsPerPixel));
+  main.setGeometry(int(place.left / kTwipsPerPixel), int(place.top / kTwipsPerPixel), int(place.width / kTwipsPerPixel),
+                   int(place.height / kTwipsPerPixel));
   main.show();
   main.FocusRevenue();
   host.RefocusCurrentCell();
