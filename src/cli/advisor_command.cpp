@@ -88,7 +88,9 @@ int RunAdvisor(const Options& options, const Arguments& args) {
   }
   CliHost host(options.answer);
   Model model(host);
-  if (!parsed->model.empty() && !OpenInput(model, parsed->model)) return kUsage;
+  if (!parsed->model.empty()) {
+    if (const int opened = OpenInputModel(model, parsed->model); opened != kSuccess) return opened;
+  }
 
   const Profile profile = options.profile.empty() ? OpenUserProfile() : Profile(options.profile);
   DataEntryAdvisor advisor;
