@@ -15,27 +15,27 @@ constexpr const char* kRoutedProperty = "helpRouted";
 // Where the application keeps its help service, for the menus' OpenHelpTopic.
 constexpr const char* kServiceProperty = "keldrayHelpService";
 
-// Beside the owner: to its right when the screen has room, else to its left, else at the
-// screen's right edge.
+// Beside the owner, on the side of the screen with more room, narrowed to fit that room when it
+// can still be read; else at the screen's right edge, over the owner.
 void PlaceBeside(QWidget* help, const QWidget* owner) {
+  constexpr int kNarrowest = 480;
   const QScreen* screen = owner ? owner->screen() : help->screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  help->resize(std::min(help->width(), area.width()), std::min(help->height(), area.height()));
-  const QSize size = help->frameGeometry().size();
-  if (!owner) {
-    help->move(area.right() - size.width() + 1, area.top());
-    return;
-  }
-  const QRect o = owner->frameGeometry();
-  int x = area.right() - size.width() + 1;
-  if (o.right() + size.width() <= area.right()) {
-    x = o.right() + 1;
-  } else if (o.left() - size.width() >= area.left()) {
-    x = o.left() - size.width();
-  }
-  const int y = std::clamp(o.top(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1));
+  const QRect o = owner ? owner->frameGeometry() : QRect(area.left(), area.top(), 0, 0);
+  const int frame = help->frameGeometry().width() - help->width();
+  const int right = area.right() - o.right();
+  const int left = o.left() - area.left();
+  const int room = std::max(right, left) - frame;
+  int width = std::min(help->width(), area.width() - frame);
+  if (room >= kNarrowest) width = std::min(width, room);
+  help->resize(width, std::min(help->height(), area.height()));
+  const int outer = width + frame;
+  int x = area.right() - outer + 1;
+  if (room >= kNarrowest) x = right >= left ? o.right() + 1 : o.left() - outer;
+  const int y =
+      std::clamp(o.top(), area.top(), std::max(area.top(), area.bottom() - help->frameGeometry().height() + 1));
   help->move(x, y);
 }
 
