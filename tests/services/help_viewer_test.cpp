@@ -76,7 +76,7 @@ TEST_F(HelpTest, F1InABoxOpensItsCellsTopicBesideItsWindow) {
     EXPECT_TRUE(help()->isVisible());
     EXPECT_EQ(help()->CurrentTopic(), c.topic);
     EXPECT_EQ(help()->parentWidget(), &window) << "the calling window owns the help";
-    EXPECT_TRUE(box->text().isEmpty() || !box->text().contains(QStringLiteral("F1")));
+    EXPECT_EQ(window.focusWidget(), box) << "the chart keeps its place";
   }
   EXPECT_EQ(help()->Page()->documentTitle(), QStringLiteral("Net Debt Opening"));
 }
@@ -305,10 +305,6 @@ TEST_F(HelpTest, OwnerOkWritesAChangedNameOnlyAndAlwaysRefreshesTheLabel) {
   window.Action(QStringLiteral("mnuOptionsOwner"))->trigger();
   Settle();
   EXPECT_EQ(box->text(), QStringLiteral("Harbour Traders"));
-  label->setText(QStringLiteral("stale"));
-  box->setText(QStringLiteral("stale"));
-  label->setText(QStringLiteral("Harbour Traders"));
-  box->setText(QStringLiteral("Harbour Traders"));
   ok->click();
   EXPECT_TRUE(host.messages.empty()) << host.LastText();
   EXPECT_EQ(label->text(), QStringLiteral("Harbour Traders"));
