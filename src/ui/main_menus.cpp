@@ -95,6 +95,7 @@ constexpr MenuItem kMenuBar[] = {
     {"mnuOptionsColors", "mnuOptionsColorsMonochrome", "Monochrome", "", kHidden | kDisabled | kCheckable},
     {"mnuOptions", "mnuOptionsTitle", "&Model Title", "", kPlain},
     {"mnuOptions", "mnuOptionsNotes", "Model &Notes", "", kPlain},
+    {"mnuOptions", "mnuOptionsOwner", "&Owner...", "", kPlain},
     {"", "mnuhelp", "&Help", "", kPlain},
     {"mnuhelp", "mnuHelpContents", "&Contents...", "", kPlain},
     {"mnuhelp", "mnuHelpGlossary", "&Glossary...", "", kPlain},

@@ -110,6 +110,8 @@ Answer QtHost::AskPerson(const Message& message) {
     case MessageIcon::Question:
       box.setIcon(QMessageBox::Question);
       break;
+    case MessageIcon::None:
+      break;
   }
   switch (message.buttons) {
     case MessageButtons::Ok:

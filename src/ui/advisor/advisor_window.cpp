@@ -10,7 +10,7 @@
 #include <QSignalBlocker>
 
 #include "files/profile.h"
-#include "model/cell_help_topics.h"
+#include "model/help_topics.h"
 #include "ui/main_window.h"
 #include "ui/panel.h"
 #include "ui/resizer.h"

@@ -74,7 +74,7 @@ void frmTimePeriod::createFrames() {
   for (QPushButton* button : {ok, cancel, help}) button->setFont(Arial(8.25));
   connect(ok, &QPushButton::clicked, this, [this] { Apply(pending_); });
   connect(cancel, &QPushButton::clicked, this, [this] { Apply(starting_); });
-  // "&Help" opens topic 14 once the help viewer is in; until then it does nothing.
+  // "&Help" carries its topic: the help service opens it.
 
   QWidget* previous = units_[0];
   for (QWidget* next : {static_cast<QWidget*>(units_[1]), static_cast<QWidget*>(units_[2]),
