@@ -33,6 +33,8 @@ constexpr std::string_view kUsageText =
     "  consolidate units|periods OUT.FIN IN.FIN...\n"
     "                                    consolidate model files, first to last\n"
     "  rollover MODEL.FIN OUT.FIN        roll a model over to the next period\n"
+    "  download [--library URL] [--to DIR]\n"
+    "                                    fetch the model library's new files (defaults from the profile)\n"
     "\n"
     "ENTRY is CELL=VALUE (a cell's name or #N, a plain decimal number) or data-entry=on|off.\n"
     "Messages the program shows go to stderr as TITLE: TEXT.\n"
@@ -91,5 +93,6 @@ int main(int argc, char** argv) {
   if (command == "import") return RunImport(options, args);
   if (command == "consolidate") return RunConsolidate(options, args);
   if (command == "rollover") return RunRollover(options, args);
+  if (command == "download") return RunDownload(options, args);
   return UsageError("unknown command '" + command + "'");
 }

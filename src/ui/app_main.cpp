@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "services/about_window.h"
+#include "services/web_menu.h"
 #include "ui/file_dialogs.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   keldray::CreateTargetWindow(host, window);
   keldray::CreateViewWindows(host, window);
   keldray::CreateFileDialogs(host, window);
+  keldray::CreateWebServices(host, window);
   QObject::connect(window.Action(QStringLiteral("mnuHelpAbout")), &QAction::triggered, &about, [&about] {
     about.SetSplash(false);
     about.show();
