@@ -50,6 +50,16 @@ long LeadingInteger(std::string_view text) {
   return negative ? -value : value;
 }
 
+// [Defaults] ModelDownload as written, the default written back when it is empty.
+std::string SettledSetting(Profile& profile, Host& host) {
+  std::string folder = profile.Read(kDefaults, "ModelDownload");
+  if (folder.empty()) {
+    folder = DefaultDownloadFolder();
+    WriteProfile(profile, host, kDefaults, "ModelDownload", folder);
+  }
+  return folder;
+}
+
 }  // namespace
 
 Catalog ParseCatalog(std::string_view text) {
@@ -118,17 +128,10 @@ std::string DownloadFolder(const Profile& profile) {
   return WithSlash(folder.empty() ? DefaultDownloadFolder() : folder);
 }
 
-std::string SettleDownloadFolder(Profile& profile, Host& host) {
-  std::string folder = profile.Read(kDefaults, "ModelDownload");
-  if (folder.empty()) {
-    folder = DefaultDownloadFolder();
-    WriteProfile(profile, host, kDefaults, "ModelDownload", folder);
-  }
-  return WithSlash(folder);
-}
+std::string SettleDownloadFolder(Profile& profile, Host& host) { return WithSlash(SettledSetting(profile, host)); }
 
 std::optional<std::string> SetLocalModelDirectory(Profile& profile, Host& host) {
-  return PrepareDownloadFolder(SettleDownloadFolder(profile, host), host);
+  return PrepareDownloadFolder(SettledSetting(profile, host), host);
 }
 
 std::optional<std::string> PrepareDownloadFolder(const std::string& folder, Host& host) {

@@ -9,7 +9,7 @@ namespace keldray {
 LibraryTransfer::LibraryTransfer(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) {
   silence_.setSingleShot(true);
   connect(&silence_, &QTimer::timeout, this, [this] {
-    Fail(kTimedOut, QStringLiteral("The server did not answer within %1 seconds.").arg(silence_.interval() / 1000));
+    Fail(kTimedOut, QStringLiteral("The request timed out after %1 s.").arg(silence_.interval() / 1000));
   });
 }
 

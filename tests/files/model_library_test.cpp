@@ -155,7 +155,7 @@ TEST_F(DownloadFolderTest, AFolderThatCannotBeMadeIsReported) {
     host.messages.clear();
     EXPECT_EQ(SetLocalModelDirectory(profile, host), std::nullopt);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "The model directory " + folder + "/ cannot be created.");
+    EXPECT_EQ(host.messages[0].text, "The model directory " + folder + " cannot be created.");
     EXPECT_EQ(host.messages[0].title, "Keldray");
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Warning);
   }
