@@ -20,9 +20,9 @@ namespace keldray {
 
 namespace {
 
-// Client area in twips: the window is 5700 wide with its border; the buttons, whose height is
-// free, are 375 high with the border below them.
-constexpr int kClientWidth = 5580;
+// Client area in twips: 5700 wide, so that the progress bar at 143 sits in the middle; the buttons,
+// whose height is free, are 375 high with a margin below them.
+constexpr int kClientWidth = 5700;
 constexpr int kClientHeight = 3375;
 constexpr int kLabelWidth = 5415;
 constexpr int kRowHeight = 375;

@@ -52,7 +52,8 @@ void LibraryRun::FileDone(const TransferResult& result) {
   QString description = result.errorText;
   bool copied = result.ok && IsCompleteDownload(std::size_t(result.bytes.size()));
   if (copied) {
-    const std::string error = StoreDownload(folder_ + name, std::string_view(result.bytes.constData(), result.bytes.size()));
+    const std::string error =
+        StoreDownload(folder_ + name, std::string_view(result.bytes.constData(), result.bytes.size()));
     copied = error.empty();
     description = QString::fromStdString(error);
   }
@@ -83,7 +84,8 @@ void LibraryRun::FileDone(const TransferResult& result) {
       const Catalog catalog = ParseCatalog(std::string_view(result.bytes.constData(), result.bytes.size()));
       for (const std::string& name : BuildDownloadList(catalog, folder_)) list_.append(FromUtf8(name));
       QStringList refused;
-      for (const std::string& name : catalog.refused) refused.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
+      for (const std::string& name : catalog.refused)
+        refused.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
       summary_.listed = int(list_.size());
       summary_.refused = int(refused.size());
       step_ = Step::Files;

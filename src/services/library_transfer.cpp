@@ -75,7 +75,8 @@ void LibraryTransfer::Done() {
   } else {
     bytes_ += reply->readAll();
     if (bytes_.size() > limit_) {
-      result = {false, {}, kTooLarge, QStringLiteral("The file is larger than the %1 bytes allowed for it.").arg(limit_)};
+      result = {
+          false, {}, kTooLarge, QStringLiteral("The file is larger than the %1 bytes allowed for it.").arg(limit_)};
     } else {
       result = {true, bytes_, 0, {}};
     }

@@ -30,7 +30,7 @@ class LibraryTransfer : public QObject {
 
  public:
   // Error numbers of our own, beside the network's.
-  static constexpr int kTimedOut = 4;  // QNetworkReply::TimeoutError
+  static constexpr int kTimedOut = 4;    // QNetworkReply::TimeoutError
   static constexpr int kTooLarge = 299;  // QNetworkReply::UnknownContentError
 
   explicit LibraryTransfer(QObject* parent = nullptr);

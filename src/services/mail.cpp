@@ -90,8 +90,12 @@ void Mailer::SendEmail(const QString& path) {
   connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
     process->deleteLater();
     if (status == QProcess::NormalExit && code == 0) return;
-    QString text = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
-    if (text.isEmpty()) text = QStringLiteral("xdg-email could not hand the message to the mail program (error %1).").arg(code);
+    // The tool's own verdict is its last line; the lines before it list what it tried.
+    const QStringList lines = QString::fromLocal8Bit(process->readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    QString text = lines.isEmpty() ? QString() : lines.back().trimmed();
+    if (text.isEmpty()) {
+      text = QStringLiteral("xdg-email could not hand the message to the mail program (error %1).").arg(code);
+    }
     Warn(text);
   });
   process->start();

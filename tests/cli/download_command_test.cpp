@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 // A catalogue long enough to count as a library file (more than 51 bytes).
-std::string Catalogue(const std::string& lines) { return "# Keldray model library: one file a line, its name first\n" + lines; }
+std::string Catalogue(const std::string& lines) {
+  return "# Keldray model library: one file a line, its name first\n" + lines;
+}
 
 struct CliRun {
   int exitCode = -1;
@@ -47,9 +49,9 @@ class DownloadCommandTest : public ::testing::Test {
   }
   CliRun Cli(const QStringList& args) {
     QProcess process;
-    process.start(QStringLiteral(KELDRAY_CLI),
-                  QStringList{QStringLiteral("--profile"), QString::fromStdString(profile), QStringLiteral("download")} +
-                      args);
+    process.start(
+        QStringLiteral(KELDRAY_CLI),
+        QStringList{QStringLiteral("--profile"), QString::fromStdString(profile), QStringLiteral("download")} + args);
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitCode(), SplitLines(process.readAllStandardOutput()),
             process.readAllStandardError().toStdString()};
@@ -113,12 +115,18 @@ TEST_F(DownloadCommandTest, FailuresBeforeAnyModel) {
     std::string last;  // the last line of stdout, or of stderr when stdout is empty
   };
   const Case cases[] = {
-      {"no catalogue", {"--library", Base(), "--to", To()}, 2,
+      {"no catalogue",
+       {"--library", Base(), "--to", To()},
+       2,
        "The catalogue could not be fetched: nothing else was downloaded."},
-      {"no library address", {"--to", To()}, 2,
+      {"no library address",
+       {"--to", To()},
+       2,
        "keldray-cli: no library address: give --library URL or set ModelLibrary in [Defaults] of the profile"},
       {"unknown argument", {"--from", Base()}, 2, "keldray-cli: usage: download [--library URL] [--to DIR]"},
-      {"folder cannot be made", {"--library", Base(), "--to", QString::fromStdString(dir.File("taken"))}, 3,
+      {"folder cannot be made",
+       {"--library", Base(), "--to", QString::fromStdString(dir.File("taken"))},
+       3,
        "Keldray: The model directory " + dir.File("taken") + " cannot be created."},
   };
   for (const Case& c : cases) {

@@ -34,7 +34,9 @@ TEST(CatalogTest, NamesAreTheFirstWordOfLinesThatDoNotSortBeforeZero) {
       {"CR LF, CR and no final break", "A.FIN 1\r\nB.FIN\rC.FIN", {"A.FIN", "B.FIN", "C.FIN"}, {}},
       {"byte order mark", "\xEF\xBB\xBFREADME2.txt 10\n", {"README2.txt"}, {}},
       {"leading dot and slash are notes", "../x\n/etc/x\n..\\x\n", {}, {}},
-      {"hostile names", "a/b\na\\b\nC:x\nx..y\nbad\x1b[2J\nok.FIN\n", {"ok.FIN"},
+      {"hostile names",
+       "a/b\na\\b\nC:x\nx..y\nbad\x1b[2J\nok.FIN\n",
+       {"ok.FIN"},
        {"a/b", "a\\b", "C:x", "x..y", "bad\x1b[2J"}},
       {"empty", "", {}, {}},
   };
@@ -99,8 +101,12 @@ TEST(DownloadSettingsTest, RequestTimeout) {
     const char* stored;  // the profile's value afterwards
   };
   const Case cases[] = {
-      {"", 30, "30"},         {"RequestTimeout=abc\n", 30, "30"}, {"RequestTimeout=0\n", 30, "30"},
-      {"RequestTimeout=-1\n", 0, "-1"}, {"RequestTimeout=45\n", 45, "45"},  {"RequestTimeout=12s\n", 12, "12s"},
+      {"", 30, "30"},
+      {"RequestTimeout=abc\n", 30, "30"},
+      {"RequestTimeout=0\n", 30, "30"},
+      {"RequestTimeout=-1\n", 0, "-1"},
+      {"RequestTimeout=45\n", 45, "45"},
+      {"RequestTimeout=12s\n", 12, "12s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ini);

@@ -14,9 +14,9 @@ namespace {
 constexpr std::string_view kFolder = "/lib/";
 
 QByteArray Response(const char* status, const std::string& body) {
-  return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-         QByteArray::number(qsizetype(body.size())) + "\r\nConnection: close\r\n\r\n" +
-         QByteArray(body.data(), qsizetype(body.size()));
+  return QByteArray("HTTP/1.1 ") + status +
+         "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(qsizetype(body.size())) +
+         "\r\nConnection: close\r\n\r\n" + QByteArray(body.data(), qsizetype(body.size()));
 }
 
 }  // namespace
@@ -37,7 +37,8 @@ LibraryServer::LibraryServer() {
 }
 
 LibraryServer::~LibraryServer() {
-  QMetaObject::invokeMethod(context_, [this] { delete context_; }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      context_, [this] { delete context_; }, Qt::BlockingQueuedConnection);
   thread_.quit();
   thread_.wait();
 }

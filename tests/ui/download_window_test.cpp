@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -33,7 +35,9 @@ constexpr const char* kIntroduction =
     "README.TXT file, for an explanation of all downloaded files.";
 
 // A catalogue long enough to count as a library file (more than 51 bytes).
-std::string Catalogue(const std::string& lines) { return "# Keldray model library: one file a line, its name first\n" + lines; }
+std::string Catalogue(const std::string& lines) {
+  return "# Keldray model library: one file a line, its name first\n" + lines;
+}
 
 // A model file's worth of bytes.
 std::string ModelBytes(char fill) { return std::string(1400, fill); }
@@ -293,6 +297,22 @@ TEST_F(DownloadWindowTest, TheReadmeOpensInTheDesktopsViewer) {
   ASSERT_TRUE(QTest::qWaitFor([&viewer] { return viewer.Ran(); }, 10000));
   EXPECT_EQ(viewer.Arguments(), (Names{folder.string() + "/README.txt"}));
   EXPECT_EQ(host.messages.size(), 1u);
+}
+
+// The connection question on the real message box: OK goes on, Cancel stops.
+TEST(ConnectionQuestionTest, TheMessageBoxGivesTheButtonPressed) {
+  QtHost host;
+  for (const auto& [button, answer] :
+       {std::pair{QMessageBox::Ok, Answer::Ok}, std::pair{QMessageBox::Cancel, Answer::Cancel}}) {
+    QTimer::singleShot(0, [button = button] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(box);
+      box->button(button)->click();
+    });
+    EXPECT_EQ(host.ShowMessage({"Keldray", "Please ensure you have an active internet connection before proceeding.",
+                                MessageIcon::Information, MessageButtons::OkCancel}),
+              answer);
+  }
 }
 
 }  // namespace

@@ -144,19 +144,25 @@ TEST_F(MailTest, AFailedHandOverShowsItsError) {
   };
   const Case cases[] = {
       {"tool missing", testing::FakeProgram::Presence::Absent, 0, "Could not start xdg-email (package xdg-utils)"},
-      {"no mail client", testing::FakeProgram::Presence::Present, 3, "xdg-email: no method available for opening"},
+      {"no mail client", testing::FakeProgram::Presence::Present, 3,
+       "xdg-email: no method available for opening mailto:"},
       {"silent failure", testing::FakeProgram::Presence::Present, 4,
        "xdg-email could not hand the message to the mail program (error 4)."},
   };
   SaveBudget();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string error = c.exitCode == 3 ? "xdg-email: no method available for opening mailto:" : "";
+    const std::string error =
+        c.exitCode == 3 ? "/usr/bin/xdg-email: firefox: not found\nxdg-email: no method available for opening mailto:\n"
+                        : "";
     testing::FakeProgram mail("xdg-email", c.exitCode, error, c.presence);
     host.messages.clear();
     Choose("mnuFileEmailModel");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !host.messages.empty(); }, 10000));
     EXPECT_EQ(host.messages[0].text.substr(0, c.expected.size()), c.expected);
+    if (c.exitCode == 3) {
+      EXPECT_EQ(host.messages[0].text, c.expected) << "only the tool's last line";
+    }
     EXPECT_EQ(host.messages[0].title, "Keldray");
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Warning);
   }
