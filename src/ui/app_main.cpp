@@ -1,14 +1,17 @@
 // keldray: the desktop program.
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
+#include "files/places.h"
 #include "services/about_window.h"
 #include "services/web_menu.h"
 #include "ui/file_dialogs.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
+#include "ui/single_instance.h"
 #include "ui/startup_sequence.h"
 #include "ui/target_window.h"
 #include "ui/views/view_windows.h"
@@ -35,6 +38,13 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Keldray"));
+  // The command line is one path, which may hold blanks.
+  const QString commandLine = QApplication::arguments().mid(1).join(' ');
+  const QString instanceName = keldray::InstanceSocketName();
+  if (const auto handOver = keldray::HandOverCommandLine(commandLine)) {
+    if (keldray::HandToRunningInstance(instanceName, *handOver)) return 0;
+  }
+  QApplication::setWindowIcon(QIcon(QString::fromStdString(keldray::ProgramFolder() + "/keldray.png")));
   // The window closes only through the exit sequence, which may be cancelled.
   QApplication::setQuitOnLastWindowClosed(false);
   keldray::QtHost host;
@@ -49,9 +59,10 @@ int main(int argc, char** argv) {
     about.show();
   });
 
-  // The command line is one path, which may hold blanks.
-  const QString commandLine = QApplication::arguments().mid(1).join(' ');
   keldray::StartProgram(host, window, about, commandLine);
+  keldray::InstanceServer instance(instanceName);
+  QObject::connect(&instance, &keldray::InstanceServer::Received, &window,
+                   [&host, &window](const QString& line) { keldray::TakeSecondStart(host, window, line); });
   QObject::connect(&window, &keldray::frmDuPont::Closed, &app, &QApplication::quit);
   return QApplication::exec();
 }

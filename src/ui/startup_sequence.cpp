@@ -1,6 +1,8 @@
 #include "ui/startup_sequence.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
 #include <QLabel>
 #include <QScreen>
 
@@ -37,6 +39,41 @@ ScreenMetrics MeasureScreens(const QWidget& window) {
 
 }  // namespace
 
+void OpenCommandLineFile(QtHost& host, frmDuPont& main, const QString& commandLine) {
+  Model& model = host.model();
+  switch (ClassifyCommandLine(commandLine.toStdString())) {
+    case StartupFile::Model:
+      if (OpenModel(model, commandLine.toStdString())) main.ShowRevenueIncrease();
+      break;
+    case StartupFile::Text:
+      ImportText(model, host.importProfile(), host.profile(), "KeldrayText", commandLine.toStdString());
+      break;
+    case StartupFile::None:
+      break;
+  }
+}
+
+std::optional<QString> HandOverCommandLine(const QString& commandLine) {
+  if (commandLine.isEmpty()) return commandLine;
+  const QString absolute = QFileInfo(commandLine).absoluteFilePath();
+  if (ClassifyCommandLine(commandLine.toStdString()) == StartupFile::None) return std::nullopt;
+  return absolute;
+}
+
+void TakeSecondStart(QtHost& host, frmDuPont& main, const QString& commandLine) {
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    modal->raise();
+    modal->activateWindow();
+    QTimer::singleShot(300, &main, [&host, &main, commandLine] { TakeSecondStart(host, main, commandLine); });
+    return;
+  }
+  if (main.isMinimized()) main.showNormal();
+  main.raise();
+  main.activateWindow();
+  OpenCommandLineFile(host, main, commandLine);
+  host.RefocusCurrentCell();
+}
+
 bool VersionReleasable(int minor, int revision) { return minor <= 99 && revision <= 26; }
 
 void StartProgram(QtHost& host, frmDuPont& main, frmAbout& about, const QString& commandLine) {
@@ -65,16 +102,7 @@ void StartProgram(QtHost& host, frmDuPont& main, frmAbout& about, const QString&
   about.SetSplash(false);
   host.SetPointer(Pointer::Normal);
 
-  switch (ClassifyCommandLine(commandLine.toStdString())) {
-    case StartupFile::Model:
-      if (OpenModel(model, commandLine.toStdString())) main.ShowRevenueIncrease();
-      break;
-    case StartupFile::Text:
-      ImportText(model, host.importProfile(), host.profile(), "KeldrayText", commandLine.toStdString());
-      break;
-    case StartupFile::None:
-      break;
-  }
+  OpenCommandLineFile(host, main, commandLine);
 
   const WindowPlace place = PlaceMainWindow(host.profile(), MeasureScreens(main));
   main.move(int(place.left / kTwipsPerPixel), int(place.top / kTwipsPerPixel));
