@@ -29,5 +29,6 @@ int RunImport(const Options& options, const Arguments& args);
 int RunConsolidate(const Options& options, const Arguments& args);
 int RunRollover(const Options& options, const Arguments& args);
 int RunAdvisor(const Options& options, const Arguments& args);
+int RunDownload(const Options& options, const Arguments& args);
 
 }  // namespace keldray::cli

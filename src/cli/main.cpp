@@ -40,6 +40,8 @@ constexpr std::string_view kUsageText =
     "                                    name: the fields it can go in (cell number, and value in\n"
     "                                    the model) and their other names, indented; no words list\n"
     "                                    every field that takes an entry\n"
+    "  download [--library URL] [--to DIR]\n"
+    "                                    fetch the model library's new files (defaults from the profile)\n"
     "\n"
     "ENTRY is CELL=VALUE (a cell's name or #N, a plain decimal number), data-entry=on|off, or\n"
     "period=N:UNIT (UNIT days, weeks, months or years), which does what the Time Period dialog's\n"
@@ -101,5 +103,6 @@ int main(int argc, char** argv) {
   if (command == "consolidate") return RunConsolidate(options, args);
   if (command == "rollover") return RunRollover(options, args);
   if (command == "advisor") return RunAdvisor(options, args);
+  if (command == "download") return RunDownload(options, args);
   return UsageError("unknown command '" + command + "'");
 }

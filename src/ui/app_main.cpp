@@ -8,6 +8,7 @@
 #include "files/places.h"
 #include "services/about_window.h"
 #include "services/help_routes.h"
+#include "services/web_menu.h"
 #include "ui/advisor/advisor_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/main_window.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   keldray::CreateAdvisorWindow(host, window);
   keldray::CreateFileDialogs(host, window);
   keldray::CreateHelp(host, window);
+  keldray::CreateWebServices(host, window);
   QObject::connect(window.Action(QStringLiteral("mnuHelpAbout")), &QAction::triggered, &about, [&about] {
     about.SetSplash(false);
     about.show();

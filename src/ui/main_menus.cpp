@@ -54,7 +54,7 @@ constexpr MenuItem kMenuBar[] = {
     {"mnuFileImport", "mnuFileImportLedgrix", "&Ledgrix", "", kHidden | kDisabled},
     {"mnuFile", "mnuFilePrint", "&Print...", "Ctrl+Shift+F12", kHidden | kDisabled},
     {"mnuFile", "mnuFilePrintSetup", "P&rint Setup...", "", kHidden | kDisabled},
-    {"mnuFile", "mnuFileOntheWeb", "On-the-&Web", "", kHidden | kDisabled},
+    {"mnuFile", "mnuFileOntheWeb", "On-the-&Web", "", kPlain},
     {"mnuFileOntheWeb", "mnuFileEmailModel", "Email &Model", "", kPlain},
     {"mnuFileOntheWeb", "mnuFileEmailScreen", "Email &Screen", "", kPlain},
     {"mnuFileOntheWeb", "mnuFileViewReadme", "&View Downloaded Readme", "", kPlain},

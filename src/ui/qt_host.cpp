@@ -128,6 +128,8 @@ Answer QtHost::AskPerson(const Message& message) {
       break;
   }
   switch (box.exec()) {
+    case QMessageBox::Ok:
+      return Answer::Ok;
     case QMessageBox::Yes:
       return Answer::Yes;
     case QMessageBox::No:
