@@ -33,7 +33,7 @@ class Profile {
   const std::string& Path() const { return path_; }
 
   // The key's value, or "" when the file, the section or the key is missing or the file is unreadable.
-  // The file is read afresh on every call.
+  // The file is read afresh on every call; ProfileSnapshot reads many keys from one reading.
   std::string Read(std::string_view section, std::string_view key) const;
 
   // Stores the value: replaces the key's value in place, or adds the key at the end of its section,
@@ -48,6 +48,17 @@ class Profile {
 
  private:
   std::string path_;
+};
+
+// The profile's text as it was read once, for a command that needs many keys of it.
+class ProfileSnapshot {
+ public:
+  explicit ProfileSnapshot(const Profile& profile);
+  // As Profile::Read, from the text read when the snapshot was taken.
+  std::string Read(std::string_view section, std::string_view key) const;
+
+ private:
+  std::string text_;
 };
 
 std::string ReadProfile(const Profile& profile, std::string_view section, std::string_view key);
