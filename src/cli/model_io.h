@@ -8,11 +8,15 @@ class Model;
 
 namespace keldray::cli {
 
-// Opens a model file into a model fresh from start-up. False, after the program's message, when
-// the file cannot be read.
+// The input path that stands for standard input.
+inline constexpr const char* kStandardInput = "-";
+
+// Opens a model file, or standard input for "-", into a model fresh from start-up. False, after
+// the program's message, when the file cannot be read.
 bool OpenInput(Model& model, const std::string& path);
 
-// Writes the model to path as "Save As" would.
+// Writes the model to path as "Save As" would. False, after the program's message, when nothing
+// was written.
 bool WriteModel(Model& model, const std::string& path);
 
 }  // namespace keldray::cli
