@@ -86,8 +86,7 @@ bool Typeable(Model& m, const CellEntry& e) {
   const int digits = fits && whole >= 1 ? static_cast<int>(std::to_string(static_cast<long long>(whole)).size()) : 0;
   const double scale = std::pow(10.0, DecimalAllowance(m, e.cell));
   const bool decimalsFit = std::fabs(e.value * scale - std::round(e.value * scale)) < 1e-6;
-  if ((e.value < 0 && !SignAllowed(m, e.cell)) || !fits || digits > IntegerDigitAllowance(m, e.cell) ||
-      !decimalsFit) {
+  if ((e.value < 0 && !SignAllowed(m, e.cell)) || !fits || digits > IntegerDigitAllowance(m, e.cell) || !decimalsFit) {
     std::fprintf(stderr, "keldray-cli: %s does not take %.15g\n", name.c_str(), e.value);
     return false;
   }

@@ -78,10 +78,9 @@ int RunImport(const Options& options, const Arguments& args) {
       return kUsage;
     }
   }
-  const ImportStatus status =
-      parsed->text == kStandardInput
-          ? ImportTextBytes(model, loaded, ini, parsed->profile, parsed->text, bytes)
-          : ImportText(model, loaded, ini, parsed->profile, parsed->text);
+  const ImportStatus status = parsed->text == kStandardInput
+                                  ? ImportTextBytes(model, loaded, ini, parsed->profile, parsed->text, bytes)
+                                  : ImportText(model, loaded, ini, parsed->profile, parsed->text);
   switch (status) {
     case ImportStatus::Imported:
       break;

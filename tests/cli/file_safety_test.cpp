@@ -37,9 +37,9 @@ class FileSafetyTest : public ::testing::Test {
   CliRun Cli(const std::string& args, const std::string& before = "", const std::string& after = "") {
     const std::string out = dir.File("stdout"), err = dir.File("stderr");
     // A program that waits on a pipe fails the test instead of hanging it.
-    const std::string command = "cd '" + dir.Path().string() + "' && " + before + " timeout 60 '" KELDRAY_CLI
-                                "' --profile KELDRAY.INI " +
-                                args + " " + after + " >'" + out + "' 2>'" + err + "'";
+    const std::string command = "cd '" + dir.Path().string() + "' && " + before +
+                                " timeout 60 '" KELDRAY_CLI "' --profile KELDRAY.INI " + args + " " + after + " >'" +
+                                out + "' 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::ReadFileBytes(out), testing::ReadFileBytes(err)};
   }
@@ -259,7 +259,8 @@ TEST_F(FileSafetyTest, ABigImportShowsProgressOnATerminalOnly) {
   EXPECT_EQ(plain.err, "");
 
   // script(1) gives the program a terminal and records what it wrote there.
-  const std::string command = "cd '" + dir.Path().string() + "' && script -qec \"'" KELDRAY_CLI
+  const std::string command = "cd '" + dir.Path().string() +
+                              "' && script -qec \"'" KELDRAY_CLI
                               "' --profile KELDRAY.INI import BIG.TXT TERM.FIN\" TYPESCRIPT >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string shown = Bytes("TYPESCRIPT");

@@ -26,7 +26,7 @@ class RecordingHost : public Host, public ScriptedAnswers {
   std::vector<int> schemes;
   std::string caption;
   int revenueViewOpens = 0;
-  std::vector<std::size_t> progress;                  // each step a long job reported, in order
+  std::vector<std::size_t> progress;                          // each step a long job reported, in order
   std::size_t stopProgressAt = static_cast<std::size_t>(-1);  // the person stops it at this step
 
   Answer ShowMessage(const Message& message) override { return Reply(message); }
