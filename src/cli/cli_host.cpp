@@ -1,5 +1,7 @@
 #include "cli/cli_host.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace keldray::cli {
@@ -48,6 +50,23 @@ Answer CliHost::ShowMessage(const Message& message) {
   const Answer answer = Offered(message.buttons, answer_);
   if (message.buttons != MessageButtons::Ok) std::fprintf(stderr, "-> %s\n", AnswerText(answer));
   return answer;
+}
+
+bool CliHost::ShowProgress(std::string_view what, std::size_t done, std::size_t total) {
+  // Scripts reading stderr get the messages alone.
+  if (total == 0 || ::isatty(STDERR_FILENO) == 0) return true;
+  if (done >= total) {
+    if (shownPercent_ >= 0) std::fputs("\r\033[K", stderr);
+    shownPercent_ = -1;
+    return true;
+  }
+  const int percent = static_cast<int>(done * 100 / total);
+  if (percent != shownPercent_) {
+    std::fprintf(stderr, "\r%.*s: %d%%", static_cast<int>(what.size()), what.data(), percent);
+    std::fflush(stderr);
+    shownPercent_ = percent;
+  }
+  return true;
 }
 
 }  // namespace keldray::cli

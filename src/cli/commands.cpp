@@ -86,11 +86,12 @@ bool Typeable(Model& m, const CellEntry& e) {
     return false;
   }
   const double whole = std::floor(std::fabs(e.value));
-  const int digits = whole >= 1 ? static_cast<int>(std::to_string(static_cast<long long>(whole)).size()) : 0;
+  // A figure of 19 digits or more is refused before it meets a conversion to an integer.
+  const bool fits = whole < 1e18;
+  const int digits = fits && whole >= 1 ? static_cast<int>(std::to_string(static_cast<long long>(whole)).size()) : 0;
   const double scale = std::pow(10.0, DecimalAllowance(m, e.cell));
   const bool decimalsFit = std::fabs(e.value * scale - std::round(e.value * scale)) < 1e-6;
-  if ((e.value < 0 && !SignAllowed(m, e.cell)) || whole >= 1e18 || digits > IntegerDigitAllowance(m, e.cell) ||
-      !decimalsFit) {
+  if ((e.value < 0 && !SignAllowed(m, e.cell)) || !fits || digits > IntegerDigitAllowance(m, e.cell) || !decimalsFit) {
     std::fprintf(stderr, "keldray-cli: %s does not take %.15g\n", name.c_str(), e.value);
     return false;
   }
@@ -107,7 +108,7 @@ int RunNew(const Options& options, const Arguments& args) {
   CliHost host(options.answer);
   Model model(host);
   NewModel(model);
-  if (!WriteModel(model, args[0])) return kWarned;
+  if (!WriteModel(model, args[0])) return kNotWritten;
   return host.Warned() ? kWarned : kSuccess;
 }
 
@@ -166,7 +167,7 @@ int RunEnter(const Options& options, const Arguments& args) {
     }
     model.EnterValue(e.cell, e.value);
   }
-  if (!WriteModel(model, args[1])) return kWarned;
+  if (!WriteModel(model, args[1])) return kNotWritten;
   return refused || host.Warned() ? kWarned : kSuccess;
 }
 

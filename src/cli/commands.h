@@ -8,9 +8,12 @@
 namespace keldray::cli {
 
 // Exit statuses.
-inline constexpr int kSuccess = 0;  // every step stood and no warning was shown
-inline constexpr int kWarned = 1;   // finished, but a warning or refusal was shown
-inline constexpr int kUsage = 2;    // wrong usage, or an input file that cannot be read at all
+inline constexpr int kSuccess = 0;     // every step stood and no warning was shown
+inline constexpr int kWarned = 1;      // finished, but a warning or refusal was shown
+inline constexpr int kUsage = 2;       // wrong usage, an input file that cannot be read at all, or an
+                                       // output that is one of the inputs: nothing written
+inline constexpr int kNotWritten = 3;  // nothing written because of the output (read-only, disk full,
+                                       // no such folder, name too long, not a regular file)
 
 struct Options {
   std::string profile;

@@ -47,8 +47,15 @@ constexpr std::string_view kUsageText =
     "period=N:UNIT (UNIT days, weeks, months or years), which does what the Time Period dialog's\n"
     "OK does.\n"
     "Messages the program shows go to stderr as TITLE: TEXT.\n"
-    "Exit status: 0 all went well; 1 a warning or refusal was shown; 2 wrong usage or an unreadable\n"
-    "input file.\n";
+    "A model path \"-\" in show and import reads standard input.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every step stood and no warning was shown\n"
+    "  1  the output was written, but a warning or refusal was shown\n"
+    "  2  wrong usage, an input file that cannot be read, or an output that is one of the\n"
+    "     inputs: nothing written\n"
+    "  3  nothing written because of the output (read-only, disk full, no such folder, name\n"
+    "     too long, not a regular file)\n";
 
 int UsageError(const std::string& what) {
   std::fprintf(stderr, "keldray-cli: %s\n\n%s", what.c_str(), kUsageText.data());

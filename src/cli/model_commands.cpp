@@ -6,6 +6,7 @@
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/model_io.h"
+#include "cli/output_guard.h"
 #include "files/consolidation.h"
 #include "files/model_document.h"
 #include "files/rollover.h"
@@ -18,14 +19,15 @@ int RunConsolidate(const Options& options, const Arguments& args) {
     std::fprintf(stderr, "keldray-cli: usage: consolidate units|periods OUT.FIN IN.FIN...\n");
     return kUsage;
   }
+  const std::vector<std::string> inputs(args.begin() + 2, args.end());
+  if (OutputIsAnInput(args[1], inputs)) return kUsage;
   CliHost host(options.answer);
   Model model(host);
   NewModel(model);
-  const std::vector<std::string> inputs(args.begin() + 2, args.end());
   if (!Consolidate(model, args[0] == "units" ? ConsolidateBy::Units : ConsolidateBy::Periods, inputs)) {
     return kUsage;
   }
-  if (!WriteModel(model, args[1])) return kWarned;
+  if (!WriteModel(model, args[1])) return kNotWritten;
   return host.Warned() ? kWarned : kSuccess;
 }
 
@@ -38,7 +40,7 @@ int RunRollover(const Options& options, const Arguments& args) {
   Model model(host);
   if (const int opened = OpenInputModel(model, args[0]); opened != kSuccess) return opened;
   RolloverModel(model);
-  if (!WriteModel(model, args[1])) return kWarned;
+  if (!WriteModel(model, args[1])) return kNotWritten;
   return host.Warned() ? kWarned : kSuccess;
 }
 

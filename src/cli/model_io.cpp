@@ -1,14 +1,28 @@
 #include "cli/model_io.h"
 
 #include "cli/commands.h"
+#include "files/file_io.h"
 #include "files/model_document.h"
+#include "files/model_file.h"
 #include "model/model.h"
 
 namespace keldray::cli {
 
 int OpenInputModel(Model& model, const std::string& path) {
   NewModel(model);
-  switch (OpenModelFile(model, path)) {
+  OpenResult result = OpenResult::Unreadable;
+  if (path != kStandardInput) {
+    result = OpenModelFile(model, path);
+  } else {
+    std::string bytes;
+    const FileResult read = ReadStandardInput(kMaxModelFileSize, bytes);
+    if (read.ok) {
+      result = OpenModelImage(model, path, bytes);
+    } else {
+      FileWarning(model, kTitle, path + "\n" + read.error);
+    }
+  }
+  switch (result) {
     case OpenResult::Opened:
       return kSuccess;
     case OpenResult::Refused:

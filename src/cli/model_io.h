@@ -8,12 +8,16 @@ class Model;
 
 namespace keldray::cli {
 
-// Opens a model file into a model fresh from start-up. Returns kSuccess, or, after the program's
-// message, the exit status for a file that cannot be read (kUsage) or whose open was refused
-// (kWarned): nothing of it is printed or written then.
+// The input path that stands for standard input.
+inline constexpr const char* kStandardInput = "-";
+
+// Opens a model file, or standard input for "-", into a model fresh from start-up. Returns
+// kSuccess, or, after the program's message, the exit status for a file that cannot be read
+// (kUsage) or whose open was refused (kWarned): nothing of it is printed or written then.
 int OpenInputModel(Model& model, const std::string& path);
 
-// Writes the model to path as "Save As" would.
+// Writes the model to path as "Save As" would. False, after the program's message, when nothing
+// was written.
 bool WriteModel(Model& model, const std::string& path);
 
 }  // namespace keldray::cli

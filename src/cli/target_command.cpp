@@ -128,7 +128,7 @@ int RunTarget(const Options& options, const Arguments& args) {
     }
   }
   EndTargetMode(model, !parsed->apply || refused);
-  if (!parsed->out.empty() && !WriteModel(model, parsed->out)) return kWarned;
+  if (!parsed->out.empty() && !WriteModel(model, parsed->out)) return kNotWritten;
   return refused || host.Warned() ? kWarned : kSuccess;
 }
 

@@ -7,6 +7,8 @@
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/model_io.h"
+#include "cli/output_guard.h"
+#include "files/file_io.h"
 #include "files/import_profile.h"
 #include "files/places.h"
 #include "files/text_export.h"
@@ -49,10 +51,11 @@ int RunExport(const Options& options, const Arguments& args) {
     std::fprintf(stderr, "keldray-cli: usage: export MODEL.FIN OUT.TXT\n");
     return kUsage;
   }
+  if (OutputIsAnInput(args[1], {args[0]})) return kUsage;
   CliHost host(options.answer);
   Model model(host);
   if (const int opened = OpenInputModel(model, args[0]); opened != kSuccess) return opened;
-  if (!ExportText(model, args[1])) return kWarned;
+  if (!ExportText(model, args[1])) return kNotWritten;
   return host.Warned() ? kWarned : kSuccess;
 }
 
@@ -62,11 +65,23 @@ int RunImport(const Options& options, const Arguments& args) {
     std::fprintf(stderr, "keldray-cli: usage: import TEXT.TXT OUT.FIN [--with PROFILE]\n");
     return kUsage;
   }
+  const std::string profilePath = options.profile.empty() ? DefaultProfilePath() : options.profile;
+  if (OutputIsAnInput(parsed->out, {parsed->text, profilePath})) return kUsage;
   CliHost host(options.answer);
   Model model(host);
-  const Profile ini = options.profile.empty() ? OpenUserProfile() : Profile(options.profile);
+  const Profile ini = options.profile.empty() ? OpenUserProfile(profilePath) : Profile(options.profile);
   ImportProfile loaded;
-  switch (ImportText(model, loaded, ini, parsed->profile, parsed->text)) {
+  std::string bytes;
+  if (parsed->text == kStandardInput) {
+    if (const FileResult read = ReadStandardInput(kMaxTextFileSize, bytes); !read.ok) {
+      model.Warn(parsed->text + "\n" + read.error);
+      return kUsage;
+    }
+  }
+  const ImportStatus status = parsed->text == kStandardInput
+                                  ? ImportTextBytes(model, loaded, ini, parsed->profile, parsed->text, bytes)
+                                  : ImportText(model, loaded, ini, parsed->profile, parsed->text);
+  switch (status) {
     case ImportStatus::Imported:
       break;
     case ImportStatus::NoUsefulData:
@@ -76,7 +91,7 @@ int RunImport(const Options& options, const Arguments& args) {
     case ImportStatus::FileError:
       return kUsage;
   }
-  if (!WriteModel(model, parsed->out)) return kWarned;
+  if (!WriteModel(model, parsed->out)) return kNotWritten;
   return host.Warned() ? kWarned : kSuccess;
 }
 

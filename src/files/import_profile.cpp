@@ -20,6 +20,7 @@ std::int16_t ToInt16(double v) {
   constexpr double kLow = std::numeric_limits<std::int16_t>::min();
   constexpr double kHigh = std::numeric_limits<std::int16_t>::max();
   const double rounded = std::round(v);
+  if (std::isnan(rounded)) return 0;
   return static_cast<std::int16_t>(rounded < kLow ? kLow : rounded > kHigh ? kHigh : rounded);
 }
 
@@ -210,8 +211,10 @@ bool LoadImportProfile(ImportProfile& loaded, const Profile& ini, Host& host, st
   if (!loaded.name.empty() && EqualsIgnoringCase(loaded.name, name)) return true;
   loaded.name = std::string(name);
   loaded.entries.clear();
+  // One reading for all the keys: a profile of megabytes read again per key took seconds.
+  const ProfileSnapshot snapshot(ini);
   while (loaded.entries.size() < ImportProfile::kMaxEntries) {
-    const auto entry = ParseImportEntry(ReadProfile(ini, name, "K" + std::to_string(loaded.entries.size())));
+    const auto entry = ParseImportEntry(snapshot.Read(name, "K" + std::to_string(loaded.entries.size())));
     if (!entry) break;
     loaded.entries.push_back(*entry);
   }

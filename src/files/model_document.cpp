@@ -70,7 +70,7 @@ bool ConfirmSaveChanges(Model& m) {
       SaveModel(m, false);
       return !m.ModelChanged;
     case Answer::No:
-      m.ModelChanged = false;
+      // The flag stays until the command replaces the model: one that then fails must still ask.
       return true;
     default:
       return false;
@@ -113,7 +113,8 @@ bool SaveModel(Model& m, bool askForName) {
   m.host().SetPointer(Pointer::Busy);
   const FileResult written = ReplaceFile(m.ModelPath, EncodeModelFile(m));
   if (!written.ok) {
-    FileWarning(m, kTitle, m.ModelPath + "\n" + written.error);
+    FileWarning(m, kTitle,
+                written.readOnly ? m.ModelPath + " is a READ ONLY FILE" : m.ModelPath + "\n" + written.error);
     return giveUp();
   }
   m.host().SetPointer(Pointer::Normal);
@@ -221,6 +222,11 @@ OpenResult OpenModelImage(Model& m, const std::string& path, std::string_view by
 bool NewModel(Model& m) {
   if (m.DeltaMode) m.ToggleDelta();
   if (!ConfirmSaveChanges(m)) return false;
+  ClearModel(m);
+  return true;
+}
+
+void ClearModel(Model& m) {
   m.ModelPath.clear();
   m.ModelTitle = "Model1";
   UpdateModelCaption(m);
@@ -244,7 +250,6 @@ bool NewModel(Model& m) {
   m.host().FocusRevenueBox();
   m.EnterDataEntryMode();
   m.ModelChanged = false;
-  return true;
 }
 
 }  // namespace keldray

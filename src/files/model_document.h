@@ -35,7 +35,12 @@ OpenResult OpenModelImage(Model& model, const std::string& path, std::string_vie
 // Replaces the model with an empty one in Data Entry Mode. False when the save question is cancelled.
 bool NewModel(Model& model);
 
-// Asks "Model not saved. Save it now?" when the model has changed. False: the caller stops.
+// What NewModel does once the save question let it go on.
+void ClearModel(Model& model);
+
+// Asks "Model not saved. Save it now?" when the model has changed. False: the caller stops. After
+// No the model stays marked as changed until the caller replaces it, so a command that fails
+// afterwards leaves the edits to be asked about again.
 bool ConfirmSaveChanges(Model& model);
 
 void UpdateModelCaption(Model& model);

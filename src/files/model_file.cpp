@@ -143,11 +143,17 @@ ModelFileRead DecodeModelFile(std::string_view bytes) {
     return read;
   }
 
+  // A file cut short between two sections would otherwise pass for a model of zeros.
+  bool cellsSeen = false;
+  bool endSeen = false;
   while (!r.AtEnd()) {
     if (r.Left() < 4) return Damaged(std::move(read), kEndsEarly);
     const std::int16_t type = r.Int16();
     const std::int16_t length = r.Int16();
-    if (type == kEnd) break;
+    if (type == kEnd) {
+      endSeen = true;
+      break;
+    }
     int remaining = length;
     switch (type) {
       case kDescription:
@@ -185,6 +191,7 @@ ModelFileRead DecodeModelFile(std::string_view bytes) {
         }
         break;
       case kCells:
+        cellsSeen = true;
         while (remaining > 0) {
           if (r.Left() < 10) return Damaged(std::move(read), kEndsEarly);
           const std::int16_t fileNumber = r.Int16();
@@ -200,6 +207,8 @@ ModelFileRead DecodeModelFile(std::string_view bytes) {
         break;
     }
   }
+  if (!endSeen) return Damaged(std::move(read), "The file ends before its end marker.");
+  if (!cellsSeen) return Damaged(std::move(read), "The file holds no figures.");
   return read;
 }
 

@@ -10,6 +10,7 @@
 //     3 cells        records of  fileNumber:int16 value:double
 //    -1 end marker   length 0; nothing after it is read
 //
+// A file without a cell section or without the end marker is damaged: it has been cut short.
 // Unknown section types are skipped by their length. The reader walks the items of a known section
 // while its declared length lasts, reading each item whole, exactly as the format always has.
 
@@ -43,7 +44,8 @@ struct ModelFileRead {
     Ok,
     NotModelFile,  // no "DS" signature
     OtherFormat,   // a format letter other than "C": contents.version says who wrote it
-    Damaged,       // ends inside a section, or a length or tag no writer produces
+    Damaged,       // cut short (before its end marker, or with no cells), or a length or tag no
+                   // writer produces
   } result = Result::Ok;
   ModelFileContents contents;
   std::string problem;  // for Damaged: what is wrong, in a sentence

@@ -2,12 +2,25 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+
+#include "files/file_io.h"
 
 namespace keldray {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Far beyond the installed default profile.
+constexpr std::size_t kMaxDefaultProfileSize = std::size_t{16} << 20;
+
+// A profile worth keeping: it can be read and holds something.
+bool Usable(const fs::path& profile) {
+  std::error_code ec;
+  const auto size = fs::file_size(profile, ec);
+  return !ec && size > 0 && std::ifstream(profile).is_open();
+}
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -43,23 +56,25 @@ std::string ProgramFolder() {
 bool SeedProfile(const std::string& profilePath, const std::string& defaultProfilePath) {
   std::error_code ec;
   const fs::path profile = profilePath;
-  if (fs::exists(profile, ec)) return fs::is_regular_file(profile, ec);
+  const fs::file_status status = fs::status(profile, ec);
+  if (fs::exists(status)) {
+    if (!fs::is_regular_file(status)) return false;
+    if (Usable(profile)) return true;
+    // Empty (as an interrupted first run could leave it) or unreadable: it holds nothing to keep.
+    if (!fs::remove(profile, ec)) return false;
+  }
   if (profile.has_parent_path()) fs::create_directories(profile.parent_path(), ec);
 
-  // Copy under another name first, so an interrupted copy never passes for a profile.
-  fs::path temp = profile;
-  temp += ".tmp";
-  fs::remove(temp, ec);
-  if (!fs::copy_file(defaultProfilePath, temp, ec)) {
-    fs::remove(temp, ec);
-    return false;
+  std::string text;
+  if (!ReadWholeFile(defaultProfilePath, kMaxDefaultProfileSize, text).ok) return false;
+  // Created whole under a temporary name and linked into place, which never replaces a profile
+  // that another copy of the program seeded meanwhile: theirs stays.
+  const FileResult created = CreateNewFile(profilePath, text);
+  if (created.ok) {
+    // An installed default is often read-only; the copy is the person's to change.
+    fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
   }
-  // An installed default is often read-only; the copy is the person's to change.
-  fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-  // Another copy of the program may have seeded it meanwhile; theirs stays.
-  if (!fs::exists(profile, ec)) fs::rename(temp, profile, ec);
-  fs::remove(temp, ec);
-  return fs::is_regular_file(profile, ec);
+  return fs::is_regular_file(profile, ec) && Usable(profile);
 }
 
 Profile OpenUserProfile(const std::string& path) {

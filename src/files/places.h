@@ -21,7 +21,8 @@ std::string DefaultProfilePath();
 std::string ProgramFolder();
 
 // Gives a person without a profile a copy of the default one, writable by them, creating its folder.
-// An existing profile is never replaced. True when the profile exists afterwards.
+// An existing profile is never replaced, unless it is empty or unreadable; two first runs at once
+// leave one whole copy. True when a usable profile exists afterwards.
 bool SeedProfile(const std::string& profilePath, const std::string& defaultProfilePath);
 
 // The profile at path, seeded from the program folder's KELDRAY.INI when it does not exist yet.

@@ -172,9 +172,18 @@ constexpr size_t kMaxProfileSize = 16 << 20;
 Profile::Profile(std::string path) : path_(std::move(path)) {}
 
 std::string Profile::Read(std::string_view section, std::string_view key) const {
-  std::string text;
+  return ProfileSnapshot(*this).Read(section, key);
+}
+
+ProfileSnapshot::ProfileSnapshot(const Profile& profile) {
   std::error_code ec;
-  if (!fs::is_regular_file(path_, ec) || !ReadWholeFile(path_, kMaxProfileSize, text).ok) return {};
+  if (!fs::is_regular_file(profile.Path(), ec) || !ReadWholeFile(profile.Path(), kMaxProfileSize, text_).ok) {
+    text_.clear();
+  }
+}
+
+std::string ProfileSnapshot::Read(std::string_view section, std::string_view key) const {
+  const std::string_view text = text_;
   const std::vector<Line> lines = SplitLines(text);
   const Location at = Find(text, lines, Trim(section), Trim(key));
   if (at.entry < 0) return {};
@@ -206,28 +215,19 @@ bool Profile::Write(std::string_view section, std::string_view key, std::string_
   key = Trim(key);
   if (!Storable(section, key, value)) return false;
 
-  std::error_code ec;
-  fs::path target = path_;
-  // Replace the file a link points to, not the link.
-  if (fs::is_symlink(target, ec)) {
-    target = fs::weakly_canonical(target, ec);
-    if (ec) return false;
-  }
-
+  // Links, read-only files and anything but a regular file are handled as for every file written.
   std::string text;
-  const fs::file_status status = fs::status(target, ec);
+  std::error_code ec;
+  const fs::file_status status = fs::status(path_, ec);
   if (fs::exists(status)) {
-    if (!fs::is_regular_file(status)) return false;
-    // A file its owner may not write is read-only to everyone here, as the superuser could otherwise
-    // replace it through the rename.
-    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) return false;
-    if (!ReadWholeFile(target.string(), kMaxProfileSize, text).ok) return false;
+    if (!fs::is_regular_file(status) || IsReadOnlyFile(path_)) return false;
+    if (!ReadWholeFile(path_, kMaxProfileSize, text).ok) return false;
   } else if (status.type() != fs::file_type::not_found) {
     return false;
   }
 
   SetValue(text, section, key, value);
-  return ReplaceFile(target.string(), text).ok;
+  return ReplaceFile(path_, text).ok;
 }
 
 std::string ReadProfile(const Profile& profile, std::string_view section, std::string_view key) {

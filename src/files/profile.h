@@ -35,7 +35,7 @@ class Profile {
   const std::string& Path() const { return path_; }
 
   // The key's value, or "" when the file, the section or the key is missing or the file is unreadable.
-  // The file is read afresh on every call.
+  // The file is read afresh on every call; ProfileSnapshot reads many keys from one reading.
   std::string Read(std::string_view section, std::string_view key) const;
   // Every entry of the section in file order, each value as Read gives it; one reading of the
   // file for callers that want many keys. Empty when the file or the section is missing.
@@ -53,6 +53,17 @@ class Profile {
 
  private:
   std::string path_;
+};
+
+// The profile's text as it was read once, for a command that needs many keys of it.
+class ProfileSnapshot {
+ public:
+  explicit ProfileSnapshot(const Profile& profile);
+  // As Profile::Read, from the text read when the snapshot was taken.
+  std::string Read(std::string_view section, std::string_view key) const;
+
+ private:
+  std::string text_;
 };
 
 std::string ReadProfile(const Profile& profile, std::string_view section, std::string_view key);

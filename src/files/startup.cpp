@@ -40,13 +40,18 @@ std::string DocumentsFromUserDirs(const std::string& home) {
   return folder;
 }
 
+// Far beyond any sample the program installs.
+constexpr std::size_t kMaxSampleSize = std::size_t{64} << 20;
+
 long Round(double v) { return std::lround(v); }
 
 // A saved number of twips, or the default when the profile has none.
 long SavedTwips(const Profile& profile, std::string_view key, double fallback) {
   const std::string text = profile.Read("Screen", key);
-  if (text.empty()) return Round(fallback);
-  return Round(std::strtod(text.c_str(), nullptr));
+  const double saved = std::strtod(text.c_str(), nullptr);
+  // A number no screen could have would not fit a long: it counts as missing.
+  if (text.empty() || !std::isfinite(saved) || std::fabs(saved) > 1e12) return Round(fallback);
+  return Round(saved);
 }
 
 bool Within(long from, long to, long start, long length) { return from >= start && to <= start + length; }
@@ -96,8 +101,10 @@ bool CopySamplesOnFirstRun(Profile& profile, Host& host, const std::string& prog
   fs::create_directories(modelsFolder, ec);
   for (std::string_view name : kSampleFiles) {
     // A sample the installation lacks is left out; the others still arrive.
-    fs::copy_file(fs::path(programFolder) / name, fs::path(modelsFolder) / name, fs::copy_options::overwrite_existing,
-                  ec);
+    std::string bytes;
+    if (ReadWholeFile((fs::path(programFolder) / name).string(), kMaxSampleSize, bytes).ok) {
+      ReplaceFile((fs::path(modelsFolder) / name).string(), bytes);
+    }
   }
   WriteProfile(profile, host, "Defaults", "UserDocsCopied", "Y");
   WriteProfile(profile, host, "Defaults", "RecentFile1", modelsFolder + "/DEMO1.FIN");

@@ -115,7 +115,7 @@ bool ExportText(Model& m, std::optional<std::string> path) {
   m.host().SetPointer(Pointer::Busy);
   const FileResult written = ReplaceFile(*path, EncodeTextExport(m, named));
   if (!written.ok) {
-    m.Warn(*path + "\n" + written.error);
+    m.Warn(written.readOnly ? *path + " is a READ ONLY FILE" : *path + "\n" + written.error);
     m.host().SetPointer(Pointer::Normal);
     return false;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,13 @@ class Host {
   // An opened model has a revenue increase: the revenue view of the chart opens.
   virtual void OpenRevenueView() {}
   virtual void FocusRevenueBox() {}
+
+  // A long file job (a big import) has done `done` of `total` steps; it calls once more with done ==
+  // total when it ends, however it ends. False: the person asked to stop it.
+  virtual bool ShowProgress(std::string_view what, std::size_t done, std::size_t total) {
+    (void)what, (void)done, (void)total;
+    return true;
+  }
 
   // Target search.
   // The busy window is up while a search runs.

@@ -15,6 +15,7 @@
 #include "model/host.h"
 #include "model/model.h"
 #include "ui/box_handlers.h"
+#include "ui/progress_window.h"
 #include "ui/screen_stack.h"
 
 class QWidget;
@@ -110,6 +111,9 @@ class QtHost : public Host {
   void HideAdvisor() override {
     if (onHideAdvisor) onHideAdvisor();
   }
+  bool ShowProgress(std::string_view what, std::size_t done, std::size_t total) override {
+    return progress_.Show(what, done, total);
+  }
 
  protected:
   // The message box itself; tests answer it from a script instead.
@@ -123,6 +127,7 @@ class QtHost : public Host {
   std::unique_ptr<Profile> profile_;
   ImportProfile importProfile_;
   RecentFiles recentFiles_;
+  ProgressWindow progress_;
 };
 
 }  // namespace keldray

@@ -91,7 +91,7 @@ TEST_F(TextCommandsTest, FailuresWriteNothing) {
   const Case cases[] = {
       {"export MISSING.FIN OUT.TXT", "OUT.TXT", 2, "Keldray: MISSING.FIN\nNo such file or directory\n"},
       {"export NEW.FIN", "OUT.TXT", 2, "keldray-cli: usage: export MODEL.FIN OUT.TXT\n"},
-      {"export NEW.FIN nowhere/OUT.TXT", "nowhere", 1, "Keldray: nowhere/OUT.TXT\nNo such file or directory\n"},
+      {"export NEW.FIN nowhere/OUT.TXT", "nowhere", 3, "Keldray: nowhere/OUT.TXT\nNo such file or directory\n"},
       {"import MISSING.TXT OUT.FIN", "OUT.FIN", 2, "Keldray: MISSING.TXT\nNo such file or directory\n"},
       {"import JUNK.TXT OUT.FIN", "OUT.FIN", 1,
        "Keldray: No useful data found in JUNK.TXT. Perhaps its not a KeldrayText file.\n"},

@@ -191,7 +191,7 @@ TEST_F(ModelDocumentTest, SaveQuestion) {
   };
   const Case cases[] = {
       {"yes, then the dialog is cancelled", Answer::Yes, false, true},
-      {"no", Answer::No, true, false},
+      {"no: the flag stays until the caller replaces the model", Answer::No, true, true},
       {"cancel", Answer::Cancel, false, true},
   };
   for (const auto& c : cases) {
@@ -217,6 +217,27 @@ TEST_F(ModelDocumentTest, SaveQuestion) {
   host.chosenFiles = {std::nullopt};
   EXPECT_FALSE(NewModel(model));
   EXPECT_EQ(model.cells[kRevenue].Value, 1000);
+}
+
+// Declining to save and then failing keeps the edits, still to be asked about.
+TEST_F(ModelDocumentTest, AnOpenThatFailsAfterNoKeepsTheModelChanged) {
+  testing::WriteFileBytes(dir.File("CUT.FIN"), EncodeModelFile(model).substr(0, 100));
+  const std::string paths[] = {dir.File("MISSING.FIN"), dir.File("CUT.FIN")};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    model.cells[kRevenue].Value = 4321;
+    model.ModelChanged = true;
+    host.answers = {Answer::No};
+    EXPECT_FALSE(OpenModel(model, path));
+    EXPECT_TRUE(model.ModelChanged);
+    EXPECT_EQ(model.cells[kRevenue].Value, 4321);
+    EXPECT_EQ(model.ModelTitle, "Budget");
+  }
+  // Once a model replaces it, the declined one is gone for good and nothing asks again.
+  model.ModelChanged = true;
+  host.answers = {Answer::No};
+  ASSERT_TRUE(NewModel(model));
+  EXPECT_FALSE(model.ModelChanged);
 }
 
 TEST_F(ModelDocumentTest, NewModelIsOneEmptyYearInDataEntryMode) {

@@ -74,7 +74,7 @@ TEST_F(ModelFileTest, EveryValueRoundTripsBitForBit) {
 
 TEST_F(ModelFileTest, AcceptsSectionsInAnyOrderAndSkipsUnknownOnes) {
   const std::string image = Header(702, 'c') + Section(3, Record(55, 1000)) + Section(9, "") +
-                            Section(2, I16(2) + I16(-1)) + Section(1, Text(1, "T") + Text(2, "N"));  // no end marker
+                            Section(2, I16(2) + I16(-1)) + Section(1, Text(1, "T") + Text(2, "N")) + kEnd;
   const ModelFileRead read = DecodeModelFile(image);
   ASSERT_EQ(read.result, ModelFileRead::Result::Ok);
   EXPECT_EQ(read.contents.title, "T");
@@ -82,7 +82,7 @@ TEST_F(ModelFileTest, AcceptsSectionsInAnyOrderAndSkipsUnknownOnes) {
   ASSERT_EQ(read.contents.cells.size(), 1u);
   EXPECT_EQ(read.contents.cells[0].second, 1000);
   EXPECT_FALSE(read.contents.notFullyUnderstood);  // an empty unknown section holds nothing
-  EXPECT_EQ(DecodeModelFile(image + kEnd + "anything at all").result, ModelFileRead::Result::Ok);
+  EXPECT_EQ(DecodeModelFile(image + "anything at all").result, ModelFileRead::Result::Ok);
 }
 
 struct BadCase {
@@ -93,15 +93,17 @@ struct BadCase {
 };
 
 TEST_F(ModelFileTest, BadBytes) {
+  const std::string cells = Section(3, Record(55, 1000));
+  const std::string whole = EncodeModelFile(model);
   const BadCase cases[] = {
       {"empty", "", ModelFileRead::Result::NotModelFile, false},
       {"text file", "Revenue, 1000\r\n", ModelFileRead::Result::NotModelFile, false},
       {"short header", "DS", ModelFileRead::Result::NotModelFile, false},
       {"other format", Header(710, 'B') + kEnd, ModelFileRead::Result::OtherFormat, false},
-      {"unknown section", Header() + Section(7, "abc") + kEnd, ModelFileRead::Result::Ok, true},
-      {"unknown item", Header() + Section(2, I16(5) + I16(1)) + kEnd, ModelFileRead::Result::Ok, true},
-      {"unknown scheme", Header() + Section(2, I16(1) + I16(9)) + kEnd, ModelFileRead::Result::Ok, true},
-      {"unknown text item", Header() + Section(1, Text(3, "x")) + kEnd, ModelFileRead::Result::Ok, true},
+      {"unknown section", Header() + Section(7, "abc") + cells + kEnd, ModelFileRead::Result::Ok, true},
+      {"unknown item", Header() + Section(2, I16(5) + I16(1)) + cells + kEnd, ModelFileRead::Result::Ok, true},
+      {"unknown scheme", Header() + Section(2, I16(1) + I16(9)) + cells + kEnd, ModelFileRead::Result::Ok, true},
+      {"unknown text item", Header() + Section(1, Text(3, "x")) + cells + kEnd, ModelFileRead::Result::Ok, true},
       {"half a section header", Header() + "\x03", ModelFileRead::Result::Damaged, false},
       {"truncated record", Header() + I16(3) + I16(10) + Record(1, 2).substr(0, 6), ModelFileRead::Result::Damaged,
        false},
@@ -113,6 +115,11 @@ TEST_F(ModelFileTest, BadBytes) {
        false},
       {"negative unknown length", Header() + I16(9) + I16(-4) + kEnd, ModelFileRead::Result::Damaged, false},
       {"negative cell length", Header() + I16(3) + I16(-10) + kEnd, ModelFileRead::Result::Ok, false},
+      // Cut short between two sections: nothing says the file is whole.
+      {"no end marker", Header() + cells, ModelFileRead::Result::Damaged, false},
+      {"cut before the cells", whole.substr(0, whole.size() - 4 - 830 - 4), ModelFileRead::Result::Damaged, false},
+      {"cut before the end marker", whole.substr(0, whole.size() - 4), ModelFileRead::Result::Damaged, false},
+      {"no cell section", Header() + Section(1, Text(1, "T")) + kEnd, ModelFileRead::Result::Damaged, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -40,12 +42,13 @@ class TextImportTest : public ::testing::Test {
     testing::WriteFileBytes(dir.File("KELDRAY.INI"), text);
     return Profile(dir.File("KELDRAY.INI"));
   }
-  void ExpectNewEmptyModel() {
-    EXPECT_EQ(model.ModelTitle, "Model1");
-    EXPECT_FALSE(model.ModelChanged);
-    EXPECT_TRUE(model.DataEntryMode);
-    EXPECT_EQ(model.cells[kRevenue].Value, 0);
-    EXPECT_EQ(model.cells[kDays].Value, 365);
+  // The whole-model example, still unsaved.
+  void ExpectModelKept() {
+    Model example{host};
+    testing::LoadWholeModelExample(example);
+    EXPECT_TRUE(model.ModelChanged);
+    EXPECT_EQ(model.ModelTitle, example.ModelTitle);
+    for (int i = 1; i <= kCellCount; ++i) EXPECT_EQ(model.cells[i].Value, example.cells[i].Value) << i;
   }
 
   testing::TempDir dir;
@@ -199,7 +202,8 @@ TEST_F(TextImportTest, CodesChangeTheCellAsTheySay) {
   }
 }
 
-TEST_F(TextImportTest, UnreadableInputMeetsAMessageAndANewModel) {
+// The edits of a model the person declined to save survive an import that comes to nothing.
+TEST_F(TextImportTest, UnreadableInputMeetsAMessageAndKeepsTheModel) {
   const Profile ini = Ini("Fundvale", {"\"Sales\",55"});
   const std::string missing = dir.File("MISSING.TXT");
   fs::create_directory(dir.File("FOLDER.TXT"));
@@ -237,7 +241,7 @@ TEST_F(TextImportTest, UnreadableInputMeetsAMessageAndANewModel) {
     EXPECT_EQ(host.messages[1].icon, MessageIcon::Warning);
     EXPECT_EQ(host.messages[1].text, c.message);
     EXPECT_EQ(host.pointers.back(), Pointer::Normal);
-    ExpectNewEmptyModel();
+    ExpectModelKept();
   }
   EXPECT_EQ(testing::ReadFileBytes(binary), garbage);  // the text file is only read
 }
@@ -267,18 +271,74 @@ TEST_F(TextImportTest, TheDialogAsksForTheFileAndCancelsQuietly) {
   EXPECT_EQ(host.dialogs[0].filter, "Text Files(*.TXT)|*.TXT|All Files (*.*)|*.*");
   EXPECT_EQ(model.cells[kRevenue].Value, 900);
 
+  // Declining to save, then cancelling the dialog, leaves the unsaved model as it was.
   host.answers = {Answer::No};
   EXPECT_EQ(ImportText(model, loaded, ini, "Case"), ImportStatus::Cancelled);
   ASSERT_EQ(host.messages.size(), 1u);  // only the save question
-  ExpectNewEmptyModel();
+  EXPECT_EQ(model.cells[kRevenue].Value, 900);
+  EXPECT_TRUE(model.ModelChanged);
 
   // Cancelling the save question ends the import before anything else.
-  model.ModelChanged = true;
   host.answers = {Answer::Cancel};
   EXPECT_EQ(ImportText(model, loaded, ini, "Case", path), ImportStatus::Cancelled);
   EXPECT_EQ(host.messages.size(), 2u);
   EXPECT_EQ(host.dialogs.size(), 2u);
-  EXPECT_EQ(model.ModelTitle, "Model1");
+  EXPECT_EQ(model.ModelTitle, "IN.TXT");
+  EXPECT_EQ(model.cells[kRevenue].Value, 900);
+}
+
+TEST_F(TextImportTest, ABigImportShowsProgressAndStopsWithTheModelAsItWas) {
+  const Profile ini = Ini("Case", {"\"Revenue\",55"});
+  std::string text;
+  while (text.size() < 2 * kImportProgressSize) text += "Revenue  1\nan unmatched line of the file\n";
+  const std::string path = TextFile(text);
+
+  ASSERT_EQ(ImportText(model, loaded, ini, "Case", path), ImportStatus::Imported);
+  EXPECT_EQ(model.cells[kRevenue].Value, static_cast<double>(text.size() / 41));
+  ASSERT_GT(host.progress.size(), 100u);
+  EXPECT_TRUE(std::is_sorted(host.progress.begin(), host.progress.end()));
+  EXPECT_EQ(host.progress.back(), 1000u);
+
+  testing::LoadWholeModelExample(model);
+  model.ModelTitle = "Model1";
+  host.answers = {Answer::No};
+  host.progress.clear();
+  host.stopProgressAt = 500;
+  EXPECT_EQ(ImportText(model, loaded, ini, "Case", path), ImportStatus::Cancelled);
+  EXPECT_EQ(host.progress.back(), 1000u);  // told that the job ended
+  ExpectModelKept();
+
+  // A small file goes by without a word.
+  host.progress.clear();
+  model.ModelChanged = false;
+  ASSERT_EQ(ImportText(model, loaded, ini, "Case", TextFile("Revenue  5\n", "SMALL.TXT")), ImportStatus::Imported);
+  EXPECT_TRUE(host.progress.empty());
+}
+
+// Bytes this process has read from files so far.
+long long BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
+
+TEST_F(TextImportTest, LoadingAProfileReadsTheFileOnce) {
+  std::vector<std::string> values;
+  for (int k = 0; k < 100; ++k) values.push_back("\"Label " + std::to_string(k) + "\",55");
+  Profile ini = Ini("Case", values);
+  std::string padding = "[Padding]\r\n";
+  while (padding.size() < (1 << 20)) padding += "; a comment line that only takes room\r\n";
+  testing::WriteFileBytes(ini.Path(), testing::ReadFileBytes(ini.Path()) + padding);
+
+  const long long before = BytesRead();
+  ASSERT_GE(before, 0);
+  ASSERT_TRUE(LoadImportProfile(loaded, ini, host, "Case"));
+  EXPECT_EQ(loaded.entries.size(), 100u);
+  EXPECT_LT(BytesRead() - before, 2 * static_cast<long long>(padding.size()));
 }
 
 TEST_F(TextImportTest, ASecondImportUsesTheProfileAlreadyLoaded) {

@@ -26,6 +26,8 @@ class RecordingHost : public Host, public ScriptedAnswers {
   std::vector<int> schemes;
   std::string caption;
   int revenueViewOpens = 0;
+  std::vector<std::size_t> progress;                          // each step a long job reported, in order
+  std::size_t stopProgressAt = static_cast<std::size_t>(-1);  // the person stops it at this step
 
   Answer ShowMessage(const Message& message) override { return Reply(message); }
   std::optional<std::string> ChooseFile(const FileDialog& dialog) override { return Choose(dialog); }
@@ -39,6 +41,10 @@ class RecordingHost : public Host, public ScriptedAnswers {
   void AddRecentFile(std::string_view path) override { recentFiles.emplace_back(path); }
   void ApplyColourScheme(int scheme) override { schemes.push_back(scheme); }
   void OpenRevenueView() override { ++revenueViewOpens; }
+  bool ShowProgress(std::string_view, std::size_t done, std::size_t total) override {
+    progress.push_back(done);
+    return done == total || done < stopProgressAt;
+  }
 };
 
 }  // namespace keldray::testing
