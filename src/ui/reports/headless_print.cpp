@@ -70,16 +70,18 @@ int UsageError(const std::string& what) {
   return kFailed;
 }
 
-// The program's messages go to stderr. The last one is kept to say why a step failed.
+// The program's messages are kept: the last one says why a step failed; after a print that
+// succeeds they go to stderr, one line each.
 class HeadlessHost : public QtHost {
  public:
+  std::vector<Message> messages;
   std::string lastMessage;
   std::optional<std::string> ChooseFile(const FileDialog&) override { return std::nullopt; }
 
  protected:
   Answer AskPerson(const Message& message) override {
     lastMessage = message.text;
-    std::fprintf(stderr, "%s: %s\n", message.title.c_str(), message.text.c_str());
+    messages.push_back(message);
     // Nothing but the PDF is written: a question whether to save is answered No.
     const bool plain = message.buttons == MessageButtons::Ok || message.buttons == MessageButtons::OkCancel;
     return plain ? Answer::Ok : Answer::No;
@@ -182,6 +184,9 @@ int PrintHeadless(const Request& request) {
   choice.mono = request.mono;
   QString failure;
   if (!reports.Print(printer, choice, &failure)) return Fail("cannot write the PDF: " + failure.toStdString());
+  for (const Message& message : host.messages) {
+    std::fprintf(stderr, "%s: %s\n", message.title.c_str(), OneLine(message.text).c_str());
+  }
   return kDone;
 }
 

@@ -74,6 +74,12 @@ ReportPrinter::ReportPrinter(QtHost& host, ReportWindows windows, QObject* paren
 }
 
 bool ReportPrinter::Print(QPrinter& printer, const PrintChoice& choice, QString* error) {
+  // Nothing ticked that can print: no job, not even a blank page.
+  bool any = false;
+  for (int report = 0; report < kReportCount; ++report) {
+    any = any || (choice.reports[size_t(report)] && (report != kTargetingReport || host_.model().TargetMode));
+  }
+  if (!any) return true;
   int copiesOfEachPage = 1, passes = 1;
   if (choice.copies >= 2) (choice.collate ? passes : copiesOfEachPage) = choice.copies;
   // The copies are printed here, page by page: the printer itself is to make one of each.
