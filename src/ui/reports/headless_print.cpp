@@ -204,8 +204,12 @@ std::optional<int> RunCommandLineOptions(int argc, char** argv) {
 
   Request request;
   if (const std::string error = ParseRequest(args, request); !error.empty()) return UsageError(error);
-  // Nothing is shown, and no display is needed.
+  // Nothing is shown, and no display is needed. The offscreen platform's notes on what it cannot
+  // do (raise a window, ...) are no concern of the person running the command.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "keldray: %s\n", qPrintable(text));
+  });
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Keldray"));
   return PrintHeadless(request);

@@ -252,7 +252,7 @@ std::vector<std::string> WindowState(frmDuPont& window) {
   };
   auto colour = [&note](QWidget* parent, const QString& name, QPalette::ColorRole role) {
     QWidget* w = parent->objectName() == name ? parent : parent->findChild<QWidget*>(name);
-    note(name + " colour", w ? w->palette().color(role).name() : QString());
+    note(name + " colour " + QString::number(int(role)), w ? w->palette().color(role).name() : QString());
   };
   auto* accounts = window.findChild<QWidget*>(QStringLiteral("frmAccounts"));
   auto* critical = window.findChild<QWidget*>(QStringLiteral("frmCritical"));
@@ -267,8 +267,9 @@ std::vector<std::string> WindowState(frmDuPont& window) {
   for (const char* name : {"frmTarget", "btnFD_0", "btnFD_1", "btnFD_2", "vsbFD"}) shown(target, name);
   colour(target, QStringLiteral("txtSTG_0"), QPalette::Base);
   colour(target, QStringLiteral("txtSTG_0"), QPalette::Text);
-  note("target size", target->size());
-  note("list size", target->findChild<QWidget*>(QStringLiteral("pnlWindow"))->size());
+  auto size = [](const QWidget* w) { return QStringLiteral("%1x%2").arg(w->width()).arg(w->height()); };
+  note("target size", size(target));
+  note("list size", size(target->findChild<QWidget*>(QStringLiteral("pnlWindow"))));
   note("list top", target->findChild<QWidget*>(QStringLiteral("pnlDetail"))->y());
   note("scroll", target->findChild<QScrollBar*>(QStringLiteral("vsbFD"))->value());
   return state;
