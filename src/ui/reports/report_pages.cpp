@@ -1,7 +1,8 @@
 #include "ui/reports/report_pages.h"
 
 #include <QFileInfo>
-#include <QPicture>
+#include <QImage>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <QWidget>
@@ -9,6 +10,15 @@
 #include <filesystem>
 
 namespace keldray {
+
+namespace {
+
+// Dots an inch of a PDF page, and the most a window is drawn with for any printer: plenty for
+// text on paper, and a page's picture stays a few megabytes at most.
+constexpr int kPdfResolution = 300;
+constexpr int kMostDetail = 600;
+
+}  // namespace
 
 ReportPages::ReportPages(QPrinter& printer) : printer_(printer) {}
 
@@ -39,10 +49,15 @@ bool ReportPages::Begin() {
     partial_->setPermissions(existing.exists() ? existing.permissions()
                                                : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                      QFile::ReadOther);
-    partial_->close();
-    printer_.setOutputFileName(partial_->fileName());
+    pdf_ = std::make_unique<QPdfWriter>(partial_.get());
+    pdf_->setPageLayout(printer_.pageLayout());
+    pdf_->setResolution(kPdfResolution);
+    pdf_->setCreator(QStringLiteral("Keldray"));
+    device_ = pdf_.get();
+  } else {
+    device_ = &printer_;
   }
-  if (!painter_.begin(&printer_)) {
+  if (!painter_.begin(device_)) {
     error_ = ToPdf() ? QStringLiteral("%1\nThe PDF cannot be written.").arg(target_)
                      : QStringLiteral("The printer \"%1\" cannot print.").arg(printer_.printerName());
     Abandon();
@@ -53,29 +68,28 @@ bool ReportPages::Begin() {
 
 bool ReportPages::Draw(QWidget* client) {
   if (!painter_.isActive()) return false;
-  if (pages_ > 0 && !printer_.newPage()) {
+  if (pages_ > 0 && !device_->newPage()) {
     error_ = QStringLiteral("The printer \"%1\" cannot start a new page.").arg(printer_.printerName());
     return false;
   }
   ++pages_;
   // The painter starts at the printable area's top left corner.
-  const QSize area = printer_.pageLayout().paintRectPixels(printer_.resolution()).size();
+  const QSize area = device_->pageLayout().paintRectPixels(painter_.device()->logicalDpiX()).size();
   const QSize size = client->size();
   if (size.isEmpty()) return true;
   const double scale = std::min(double(area.width()) / size.width(), double(area.height()) / size.height());
-  // Recorded as drawing commands, not grabbed as a picture of the screen: text and lines come out
-  // at the printer's own resolution. (A widget drawn straight onto a printer is rasterised.)
-  QPicture picture;
-  QPainter recorder(&picture);
-  client->render(&recorder, QPoint(), QRegion(client->rect()), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-  recorder.end();
+  // The window is drawn afresh at the page's resolution (at most kMostDetail dots an inch), not
+  // enlarged from a picture of the screen, so its text and lines stay sharp.
+  const double detail = std::min(scale, scale * kMostDetail / painter_.device()->logicalDpiX());
+  QImage image((QSizeF(size) * detail).toSize(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(detail);
+  image.fill(Qt::white);
+  QPainter drawing(&image);
+  client->render(&drawing, QPoint(), QRegion(client->rect()), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  drawing.end();
   painter_.save();
-  painter_.translate((area.width() - size.width() * scale) / 2, 0);
-  painter_.setClipRect(QRectF(0, 0, size.width() * scale, size.height() * scale));  // the client area only
-  // A picture plays back scaled from its own resolution to the printer's.
-  painter_.scale(scale * picture.logicalDpiX() / printer_.logicalDpiX(),
-                 scale * picture.logicalDpiY() / printer_.logicalDpiY());
-  painter_.drawPicture(0, 0, picture);
+  painter_.drawImage(QRectF((area.width() - size.width() * scale) / 2, 0, size.width() * scale, size.height() * scale),
+                     image);
   painter_.restore();
   return true;
 }
@@ -88,7 +102,8 @@ bool ReportPages::Finish() {
     return false;
   }
   if (!partial_) return true;
-  printer_.setOutputFileName(target_);
+  pdf_.reset();
+  partial_->close();
   std::error_code failure;
   std::filesystem::rename(partial_->fileName().toStdString(), target_.toStdString(), failure);
   if (failure) {
@@ -103,10 +118,8 @@ bool ReportPages::Finish() {
 
 void ReportPages::Abandon() {
   if (painter_.isActive()) painter_.end();
-  if (partial_) {
-    printer_.setOutputFileName(target_);
-    partial_.reset();  // removes the unfinished file
-  }
+  pdf_.reset();
+  partial_.reset();  // removes an unfinished PDF
 }
 
 }  // namespace keldray

@@ -4,6 +4,8 @@
 #include <QString>
 #include <memory>
 
+class QPagedPaintDevice;
+class QPdfWriter;
 class QPrinter;
 class QTemporaryFile;
 class QWidget;
@@ -38,6 +40,8 @@ class ReportPages {
   bool ToPdf() const;
 
   QPrinter& printer_;
+  std::unique_ptr<QPdfWriter> pdf_;     // writes the PDF, at 300 dots an inch
+  QPagedPaintDevice* device_ = nullptr;  // the PDF writer or the printer
   QPainter painter_;
   QString target_;  // the PDF the person asked for
   std::unique_ptr<QTemporaryFile> partial_;

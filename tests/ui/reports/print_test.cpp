@@ -136,6 +136,19 @@ TEST_F(PrintTest, EachReportIsOnePageAndTheTargetListFifteenRowsAPage) {
   }
 }
 
+TEST_F(PrintTest, EveryTargetPageShowsTheHeaderAndHeadingsAboveItsRows) {
+  ShowTargetList(40);
+  const testing::PdfPages pages(Print(kTargetingOnly, "target.pdf"));
+  ASSERT_EQ(pages.Count(), 3);
+  // Everything above the list, down to the column headings (1920 of the window's 6915 twips wide).
+  const int top = pages.pages[0].width() * 1900 / 6915;
+  const QImage first = pages.pages[0].copy(0, 0, pages.pages[0].width(), top);
+  for (int p = 1; p < 3; ++p) {
+    EXPECT_LT(testing::Difference(pages.pages[size_t(p)].copy(0, 0, first.width(), top), first), 0.005) << p;
+  }
+  EXPECT_GT(testing::Difference(pages.pages[0], pages.pages[2]), 0.05);  // other rows
+}
+
 TEST_F(PrintTest, CollatedCopiesRepeatTheSetUncollatedCopiesRepeatEachPage) {
   const testing::PdfPages duPont(Print(kDuPontOnly, "dupont.pdf"));
   const testing::PdfPages accounts(Print({false, true, false, false}, "accounts.pdf"));
