@@ -120,15 +120,15 @@ void frmPrint::createControls() {
 
   auto* reportFrame = Place(new QGroupBox(QString::fromLatin1(kReportFrame.caption), this), kReportFrame, 'Q');
   for (int r = 0; r < kReportCount; ++r) {
-    chkFE_[size_t(r)] = Place(new QCheckBox(QString::fromLatin1(kReportBoxes[r].caption), reportFrame),
-                              kReportBoxes[r], 'Q');
+    chkFE_[size_t(r)] =
+        Place(new QCheckBox(QString::fromLatin1(kReportBoxes[r].caption), reportFrame), kReportBoxes[r], 'Q');
   }
   Grey(chkFE_[kTargetingReport]);
 
   auto* colourFrame = Place(new QGroupBox(QString::fromLatin1(kColourFrame.caption), this), kColourFrame, 'Q');
   for (int i = 0; i < 2; ++i) {
-    optFe_[size_t(i)] = Place(new QRadioButton(QString::fromLatin1(kColourOptions[i].caption), colourFrame),
-                              kColourOptions[i], 'Q');
+    optFe_[size_t(i)] =
+        Place(new QRadioButton(QString::fromLatin1(kColourOptions[i].caption), colourFrame), kColourOptions[i], 'Q');
   }
   optFe_[1]->setChecked(true);
 
@@ -196,8 +196,9 @@ PrintChoice frmPrint::Choice() const {
 
 bool frmPrint::NamePdf() {
   const Model& model = host_.model();
-  const QString base = model.ModelFileName.empty() ? QStringLiteral("Keldray")
-                                                   : QFileInfo(QString::fromStdString(model.ModelFileName)).completeBaseName();
+  const QString base = model.ModelFileName.empty()
+                           ? QStringLiteral("Keldray")
+                           : QFileInfo(QString::fromStdString(model.ModelFileName)).completeBaseName();
   const auto chosen = host_.ChooseFile({FileDialog::Kind::Save, kNoPrinter, "pdf", "PDF Files(*.pdf)|*.pdf",
                                         (base + QStringLiteral(".pdf")).toStdString()});
   if (!chosen) return false;

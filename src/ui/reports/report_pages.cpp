@@ -46,9 +46,9 @@ bool ReportPages::Begin() {
       return false;
     }
     const QFileInfo existing(target_);
-    partial_->setPermissions(existing.exists() ? existing.permissions()
-                                               : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                     QFile::ReadOther);
+    partial_->setPermissions(existing.exists()
+                                 ? existing.permissions()
+                                 : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     pdf_ = std::make_unique<QPdfWriter>(partial_.get());
     pdf_->setPageLayout(printer_.pageLayout());
     pdf_->setResolution(kPdfResolution);

@@ -40,7 +40,7 @@ class ReportPages {
   bool ToPdf() const;
 
   QPrinter& printer_;
-  std::unique_ptr<QPdfWriter> pdf_;     // writes the PDF, at 300 dots an inch
+  std::unique_ptr<QPdfWriter> pdf_;      // writes the PDF, at 300 dots an inch
   QPagedPaintDevice* device_ = nullptr;  // the PDF writer or the printer
   QPainter painter_;
   QString target_;  // the PDF the person asked for

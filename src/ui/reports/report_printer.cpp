@@ -62,7 +62,8 @@ std::vector<QWidget*> Buttons(QWidget* window, const QString& prefix, std::initi
 
 ReportWindows ReportWindows::Of(frmDuPont& main) {
   return {&main, main.findChild<QWidget*>(QStringLiteral("frmAccounts")),
-          main.findChild<QWidget*>(QStringLiteral("frmCritical")), main.findChild<frmTarget*>(QStringLiteral("frmTarget"))};
+          main.findChild<QWidget*>(QStringLiteral("frmCritical")),
+          main.findChild<frmTarget*>(QStringLiteral("frmTarget"))};
 }
 
 ReportPrinter::ReportPrinter(QtHost& host, ReportWindows windows, QObject* parent)

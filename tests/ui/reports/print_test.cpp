@@ -1,5 +1,3 @@
-#include "ui/reports/print_dialog.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -24,6 +22,7 @@
 #include "ui/cell_box.h"
 #include "ui/main_window.h"
 #include "ui/reports/colour_table.h"
+#include "ui/reports/print_dialog.h"
 #include "ui/target_window.h"
 #include "ui/views/view_windows.h"
 
@@ -85,8 +84,7 @@ class PrintTest : public ::testing::Test {
   }
 
   // Prints straight through the report printer into a PDF of the test's folder.
-  std::string Print(const Reports& reports, const char* name, int copies = 1, bool collate = false,
-                    bool mono = false) {
+  std::string Print(const Reports& reports, const char* name, int copies = 1, bool collate = false, bool mono = false) {
     const std::string path = folder.File(name);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -191,7 +189,6 @@ TEST_F(PrintTest, MonoPrintsBlackAndWhiteAndLeavesTheScreenInColour) {
   EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0xD0, 0xE8, 0xF0));
 }
 
-
 TEST_F(PrintTest, TheMenuOffersPrintAndPrintSetupWithTheirKeys) {
   QAction* print = window.Action(QStringLiteral("mnuFilePrint"));
   QAction* setup = window.Action(QStringLiteral("mnuFilePrintSetup"));
@@ -208,8 +205,8 @@ TEST_F(PrintTest, TheMenuOffersPrintAndPrintSetupWithTheirKeys) {
   EXPECT_FALSE(dialog->isModal());
   EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(window.isVisible());
-  const QString printer = QPrinterInfo::availablePrinters().isEmpty() ? QStringLiteral("Print to PDF")
-                                                                      : dialog->Printer().printerName();
+  const QString printer =
+      QPrinterInfo::availablePrinters().isEmpty() ? QStringLiteral("Print to PDF") : dialog->Printer().printerName();
   EXPECT_EQ(control<QLabel>(dialog, QStringLiteral("Label2"))->text(), printer);
   EXPECT_TRUE(control<QRadioButton>(dialog, QStringLiteral("optFe_1"))->isChecked());  // "Mono" at first
 }
@@ -251,7 +248,6 @@ TEST_F(PrintTest, TheModesDecideWhichReportsCanBeTicked) {
     EXPECT_FALSE(dialog->isVisible());
   }
 }
-
 
 // What a print may change for a moment, as the person would see it.
 std::vector<std::string> WindowState(frmDuPont& window) {
