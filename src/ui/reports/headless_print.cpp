@@ -90,6 +90,7 @@ class HeadlessHost : public QtHost {
 
 std::optional<std::array<bool, kReportCount>> ParseReports(std::string_view list) {
   std::array<bool, kReportCount> chosen{};
+  if (list.empty()) return std::nullopt;
   while (!list.empty()) {
     const size_t comma = list.find(',');
     const std::string_view name = list.substr(0, comma);

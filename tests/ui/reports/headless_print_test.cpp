@@ -124,6 +124,7 @@ TEST_F(HeadlessPrintTest, RefusesWithOneLineAndStatusTwoLeavingAnyOldPdfAlone) {
        {"--print-pdf", out, "--reports", "targeting", File("whole.FIN")},
        "needs a target"},
       {"an unknown report", {"--print-pdf", out, "--reports", "dupont,balance", File("whole.FIN")}, "unknown report"},
+      {"no report at all", {"--print-pdf", out, "--reports", "", File("whole.FIN")}, "unknown report"},
       {"a target in an input cell", {"--print-pdf", out, "--target", "Revenue=2000", File("whole.FIN")}, "no target"},
       {"a target that is not CELL=VALUE", {"--print-pdf", out, "--target", "Revenue", File("whole.FIN")}, "CELL=VALUE"},
       {"no model", {"--print-pdf", out}, "no model file"},
