@@ -13,6 +13,8 @@
 #include "ui/file_dialogs.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
+#include "ui/reports/headless_print.h"
+#include "ui/reports/print_dialog.h"
 #include "ui/single_instance.h"
 #include "ui/startup_sequence.h"
 #include "ui/target_window.h"
@@ -31,6 +33,7 @@ bool HaveDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = keldray::RunCommandLineOptions(argc, argv)) return *status;
   if (!HaveDisplay()) {
     std::fputs(
         "keldray: no display to show the window on. Start it from a desktop session, or run "
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
   keldray::CreateFileDialogs(host, window);
   keldray::CreateHelp(host, window);
   keldray::CreateWebServices(host, window);
+  keldray::CreatePrintDialog(host, window);
   QObject::connect(window.Action(QStringLiteral("mnuHelpAbout")), &QAction::triggered, &about, [&about] {
     about.SetSplash(false);
     about.show();

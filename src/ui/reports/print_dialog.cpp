@@ -1,0 +1,253 @@
+#include "ui/reports/print_dialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/main_window.h"
+#include "ui/qt_host.h"
+#include "ui/reports/colour_schemes.h"
+#include "ui/resizer.h"
+#include "ui/twips.h"
+#include "ui/window_place.h"
+
+namespace keldray {
+
+namespace {
+
+// The dialog's client area, in twips.
+constexpr int kWidth = 4365, kHeight = 2775;
+
+struct Control {
+  const char* name;
+  const char* caption;
+  int x, y, width, height;
+};
+
+constexpr Control kPrinterLabel{"Label2", "Printer:", 90, 105, 2955, 525};
+constexpr Control kReportFrame{"frmFE_0", "Select Report", 90, 1080, 2220, 1590};
+// In the order the reports print; inside the report frame.
+constexpr Control kReportBoxes[kReportCount] = {{"chkFE_0", "Du Pont", 255, 195, 1695, 330},
+                                                {"chkFE_1", "Accounts", 255, 525, 1695, 330},
+                                                {"chkFE_2", "Critical Keldray", 255, 855, 1695, 330},
+                                                {"chkFE_3", "Targeting", 255, 1185, 1695, 330}};
+constexpr Control kColourFrame{"Frame1", "Print in", 2640, 1620, 1590, 1050};
+constexpr Control kColourOptions[2] = {{"optFe_0", "Color", 255, 360, 1215, 300},
+                                       {"optFe_1", "Mono", 255, 660, 1215, 300}};
+constexpr Control kCommands[3] = {{"Command3D1", "&OK", 3060, 105, 1170, 330},
+                                  {"Command3D2", "&Cancel", 3060, 585, 1170, 330},
+                                  {"Command3D3", "&Setup...", 3060, 1065, 1170, 330}};
+
+constexpr const char* kNoPrinter = "Print to PDF";
+
+QFont DialogFont() {
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSizeF(8.25);
+  font.setBold(true);
+  return font;
+}
+
+template <class Widget>
+Widget* Place(Widget* widget, const Control& c, char tag) {
+  widget->setObjectName(QString::fromLatin1(c.name));
+  widget->setGeometry(TwipsRect(c.x, c.y, c.width, c.height));
+  widget->setProperty("tag", QString(QChar(tag)));
+  return widget;
+}
+
+// Greyed: ticked neither way, and out of reach.
+void Grey(QCheckBox* box) {
+  box->setTristate(true);
+  box->setCheckState(Qt::PartiallyChecked);
+  box->setEnabled(false);
+}
+
+// A box that was greyed comes back clear.
+void Offer(QCheckBox* box) {
+  if (!box->isEnabled()) {
+    box->setCheckState(Qt::Unchecked);
+    box->setTristate(false);
+  }
+  box->setEnabled(true);
+}
+
+bool RunSystemPrintDialog(QPrinter& printer, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  // Each report is one page: there are no pages or selection to choose. Printing to a file stays.
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace
+
+frmPrint::frmPrint(QtHost& host, frmDuPont& main)
+    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      host_(host),
+      reports_(host, ReportWindows::Of(main), this) {
+  setObjectName(QStringLiteral("frmPrint"));
+  setWindowTitle(QStringLiteral("Print"));
+  setModal(false);
+  setProperty("tag", QStringLiteral("Q"));
+  setFont(DialogFont());
+  resize(Px(kWidth), Px(kHeight));
+  createControls();
+  new Resizer(this);
+  setFixedSize(size());
+  ColourWindow(this, host_.model().ColourScheme);
+  CentreForm(this);
+
+  pdfOnly_ = QPrinterInfo::availablePrinters().isEmpty();
+  if (pdfOnly_) printer_.setOutputFormat(QPrinter::PdfFormat);
+  printerDialog = [this](QPrinter& printer) { return RunSystemPrintDialog(printer, this); };
+  ShowAvailability();
+}
+
+void frmPrint::createControls() {
+  label2_ = Place(new QLabel(QString::fromLatin1(kPrinterLabel.caption), this), kPrinterLabel, 'Q');
+  label2_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label2_->setWordWrap(true);
+
+  auto* reportFrame = Place(new QGroupBox(QString::fromLatin1(kReportFrame.caption), this), kReportFrame, 'Q');
+  for (int r = 0; r < kReportCount; ++r) {
+    chkFE_[size_t(r)] =
+        Place(new QCheckBox(QString::fromLatin1(kReportBoxes[r].caption), reportFrame), kReportBoxes[r], 'Q');
+  }
+  Grey(chkFE_[kTargetingReport]);
+
+  auto* colourFrame = Place(new QGroupBox(QString::fromLatin1(kColourFrame.caption), this), kColourFrame, 'Q');
+  for (int i = 0; i < 2; ++i) {
+    optFe_[size_t(i)] =
+        Place(new QRadioButton(QString::fromLatin1(kColourOptions[i].caption), colourFrame), kColourOptions[i], 'Q');
+  }
+  optFe_[1]->setChecked(true);
+
+  for (int i = 0; i < 3; ++i) {
+    commands_[size_t(i)] = Place(new QPushButton(QString::fromLatin1(kCommands[i].caption), this), kCommands[i], 'B');
+    commands_[size_t(i)]->setAutoDefault(false);
+  }
+  commands_[0]->setDefault(true);
+  connect(commands_[0], &QPushButton::clicked, this, &frmPrint::PrintChosen);
+  connect(commands_[1], &QPushButton::clicked, this, &frmPrint::hide);
+  connect(commands_[2], &QPushButton::clicked, this, [this] { Setup(); });
+}
+
+void frmPrint::Open() {
+  show();
+  raise();
+  ShowAvailability();
+  if (auto* main = qobject_cast<QWidget*>(parent())) main->show();
+  host_.ShowTopScreen();
+  // The dialog stays above whichever window the top screen brought up.
+  raise();
+  activateWindow();
+}
+
+bool frmPrint::Setup() {
+  const bool accepted = printerDialog && printerDialog(printer_);
+  if (accepted) {
+    copies_ = printer_.copyCount();
+    collate_ = printer_.collateCopies();
+  }
+  showPrinterName();
+  return accepted;
+}
+
+void frmPrint::ShowAvailability() {
+  const Model& model = host_.model();
+  if (model.TargetMode) {
+    Offer(chkFE_[kTargetingReport]);
+  } else {
+    Grey(chkFE_[kTargetingReport]);
+  }
+  for (Report report : {kCriticalReport, kAccountsReport}) {
+    if (model.DeltaMode) {
+      Grey(chkFE_[report]);
+    } else {
+      Offer(chkFE_[report]);
+    }
+  }
+  showPrinterName();
+}
+
+void frmPrint::showPrinterName() {
+  const bool toPdf = printer_.outputFormat() == QPrinter::PdfFormat || printer_.printerName().isEmpty();
+  label2_->setText(toPdf ? QString::fromLatin1(kNoPrinter) : printer_.printerName());
+}
+
+PrintChoice frmPrint::Choice() const {
+  PrintChoice choice;
+  for (int r = 0; r < kReportCount; ++r) choice.reports[size_t(r)] = chkFE_[size_t(r)]->checkState() == Qt::Checked;
+  choice.mono = optFe_[1]->isChecked();
+  choice.copies = copies_;
+  choice.collate = collate_;
+  return choice;
+}
+
+bool frmPrint::NamePdf() {
+  const Model& model = host_.model();
+  const QString base = model.ModelFileName.empty()
+                           ? QStringLiteral("Keldray")
+                           : QFileInfo(QString::fromStdString(model.ModelFileName)).completeBaseName();
+  const auto chosen = host_.ChooseFile({FileDialog::Kind::Save, kNoPrinter, "pdf", "PDF Files(*.pdf)|*.pdf",
+                                        (base + QStringLiteral(".pdf")).toStdString()});
+  if (!chosen) return false;
+  printer_.setOutputFileName(QString::fromStdString(*chosen));
+  return true;
+}
+
+void frmPrint::PrintChosen() {
+  // A PDF named here is for this print only; the next one asks again.
+  const bool askName = printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty();
+  if (askName && !NamePdf()) return;
+  QString error;
+  if (!reports_.Print(printer_, Choice(), &error)) {
+    host_.ShowMessage({std::string(kTitle), error.toStdString(), MessageIcon::Warning, MessageButtons::Ok});
+  }
+  if (askName) printer_.setOutputFileName(QString());
+  hide();
+}
+
+bool frmPrint::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) ShowAvailability();
+  return QDialog::event(event);
+}
+
+// The person cannot close the dialog away: it is hidden and the top screen comes back.
+void frmPrint::closeEvent(QCloseEvent* event) {
+  if (!event->spontaneous()) return;
+  event->ignore();
+  hide();
+  host_.ShowTopScreen();
+}
+
+frmPrint* CreatePrintDialog(QtHost& host, frmDuPont& main) {
+  auto* dialog = new frmPrint(host, main);
+  const auto previous = host.onSchemeChanged;
+  host.onSchemeChanged = [previous, dialog](int scheme) {
+    if (previous) previous(scheme);
+    ColourWindow(dialog, scheme);
+  };
+  QAction* print = main.Action(QStringLiteral("mnuFilePrint"));
+  // The desktop's own print key as well as the program's.
+  print->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+F12")), QKeySequence::Print});
+  QObject::connect(print, &QAction::triggered, dialog, &frmPrint::Open);
+  QObject::connect(main.Action(QStringLiteral("mnuFilePrintSetup")), &QAction::triggered, dialog, [&host, dialog] {
+    dialog->Setup();
+    host.ShowTopScreen();
+    host.RefocusCurrentCell();
+  });
+  return dialog;
+}
+
+}  // namespace keldray

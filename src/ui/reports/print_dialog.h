@@ -1,0 +1,71 @@
+#pragma once
+
+// frmPrint: which of the four reports to print, in colour or monochrome, and the printer's setup
+// (copies and collate). Created once, then shown and hidden; it keeps its ticks between uses and
+// stays above the other windows while it is up. Without an installed printer it prints to a PDF
+// file named when "&OK" is pressed.
+
+#include <QDialog>
+#include <QPrinter>
+#include <array>
+#include <functional>
+
+#include "ui/reports/report_printer.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace keldray {
+
+class QtHost;
+class frmDuPont;
+
+class frmPrint : public QDialog {
+  Q_OBJECT
+
+ public:
+  frmPrint(QtHost& host, frmDuPont& main);
+
+  // "&Print...": the dialog, the main window, then the top screen.
+  void Open();
+  // The printer dialog ("&Setup..." and "P&rint Setup..."). False when the person cancels it.
+  bool Setup();
+  // "&OK": prints the ticked reports, then hides the dialog.
+  void PrintChosen();
+  // Which reports can be ticked in the present modes, and the printer's name.
+  void ShowAvailability();
+
+  PrintChoice Choice() const;
+  QPrinter& Printer() { return printer_; }
+  ReportPrinter& Reports() { return reports_; }
+  // The system's printer dialog, run modally on the printer; tests answer it from a script.
+  std::function<bool(QPrinter&)> printerDialog;
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void createControls();
+  void showPrinterName();
+  // For a PDF without a file: asks for one. False when the person cancels.
+  bool NamePdf();
+
+  QtHost& host_;
+  QPrinter printer_{QPrinter::HighResolution};
+  ReportPrinter reports_;
+  bool pdfOnly_ = false;  // no printer is installed
+  int copies_ = 1;
+  bool collate_ = false;
+  QLabel* label2_ = nullptr;
+  std::array<QCheckBox*, kReportCount> chkFE_{};
+  std::array<QRadioButton*, 2> optFe_{};
+  std::array<QPushButton*, 3> commands_{};
+};
+
+// Creates the Print dialog (hidden) and wires the File menu's "&Print..." and "P&rint Setup...".
+frmPrint* CreatePrintDialog(QtHost& host, frmDuPont& main);
+
+}  // namespace keldray

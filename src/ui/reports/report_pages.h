@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPainter>
+#include <QString>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPdfWriter;
+class QPrinter;
+class QTemporaryFile;
+class QWidget;
+
+namespace keldray {
+
+// One print job: each Draw puts one window's client area on a page of its own, scaled to fit the
+// printable area with its aspect kept and drawn at the printer's resolution. A PDF is written
+// under a temporary name beside the chosen file and takes its name only once every page is in,
+// so a failed print leaves the file that was there before.
+class ReportPages {
+ public:
+  explicit ReportPages(QPrinter& printer);
+  ~ReportPages();
+  ReportPages(const ReportPages&) = delete;
+  ReportPages& operator=(const ReportPages&) = delete;
+
+  // Starts the job. False, with Error() set, when the printer or the file cannot be opened.
+  bool Begin();
+  // The next page, showing client. False when the printer refuses a new page.
+  bool Draw(QWidget* client);
+  // Ends the job (a PDF then takes its name). False, with Error() set, when that fails.
+  bool Finish();
+  // Gives the job up: nothing more is printed, a PDF keeps the file it would have replaced.
+  void Abandon();
+
+  int PageCount() const { return pages_; }
+  // Why the job failed, in the words shown to the person.
+  const QString& Error() const { return error_; }
+
+ private:
+  bool ToPdf() const;
+
+  QPrinter& printer_;
+  std::unique_ptr<QPdfWriter> pdf_;      // writes the PDF, at 300 dots an inch
+  QPagedPaintDevice* device_ = nullptr;  // the PDF writer or the printer
+  QPainter painter_;
+  QString target_;  // the PDF the person asked for
+  std::unique_ptr<QTemporaryFile> partial_;
+  int pages_ = 0;
+  QString error_;
+};
+
+}  // namespace keldray

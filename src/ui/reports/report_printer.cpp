@@ -1,0 +1,212 @@
+#include "ui/reports/report_printer.h"
+
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <utility>
+#include <vector>
+
+#include "ui/cell_box.h"
+#include "ui/main_window.h"
+#include "ui/reports/colour_schemes.h"
+#include "ui/reports/colour_table.h"
+#include "ui/reports/report_pages.h"
+#include "ui/target_window.h"
+
+namespace keldray {
+
+namespace {
+
+// Runs its action when it goes out of scope: whatever path a report leaves by, its window is put
+// back.
+template <class Action>
+class OnExit {
+ public:
+  explicit OnExit(Action action) : action_(std::move(action)) {}
+  ~OnExit() { action_(); }
+  OnExit(const OnExit&) = delete;
+  OnExit& operator=(const OnExit&) = delete;
+
+ private:
+  Action action_;
+};
+
+// Hides controls for a print and shows again those that were not hidden before.
+class HiddenForPrint {
+ public:
+  explicit HiddenForPrint(std::vector<QWidget*> controls) {
+    for (QWidget* control : controls) {
+      if (!control) continue;
+      shown_.push_back({control, !control->isHidden()});
+      control->hide();
+    }
+  }
+  ~HiddenForPrint() {
+    for (const auto& [control, wasShown] : shown_) control->setVisible(wasShown);
+  }
+  HiddenForPrint(const HiddenForPrint&) = delete;
+  HiddenForPrint& operator=(const HiddenForPrint&) = delete;
+
+ private:
+  std::vector<std::pair<QWidget*, bool>> shown_;
+};
+
+std::vector<QWidget*> Buttons(QWidget* window, const QString& prefix, std::initializer_list<int> indexes) {
+  std::vector<QWidget*> buttons;
+  for (int i : indexes) buttons.push_back(window->findChild<QPushButton*>(QStringLiteral("%1_%2").arg(prefix).arg(i)));
+  return buttons;
+}
+
+}  // namespace
+
+ReportWindows ReportWindows::Of(frmDuPont& main) {
+  return {&main, main.findChild<QWidget*>(QStringLiteral("frmAccounts")),
+          main.findChild<QWidget*>(QStringLiteral("frmCritical")),
+          main.findChild<frmTarget*>(QStringLiteral("frmTarget"))};
+}
+
+ReportPrinter::ReportPrinter(QtHost& host, ReportWindows windows, QObject* parent)
+    : QObject(parent), host_(host), windows_(windows), criticalWait_(new QTimer(this)) {
+  criticalWait_->setObjectName(QStringLiteral("tmrCriticalWait"));
+  criticalWait_->setSingleShot(true);
+  criticalWait_->setInterval(kCriticalWait);
+  connect(criticalWait_, &QTimer::timeout, this, [this] { ShowCriticalButtons(true); });
+}
+
+bool ReportPrinter::Print(QPrinter& printer, const PrintChoice& choice, QString* error) {
+  // Nothing ticked that can print: no job, not even a blank page.
+  bool any = false;
+  for (int report = 0; report < kReportCount; ++report) {
+    any = any || (choice.reports[size_t(report)] && (report != kTargetingReport || host_.model().TargetMode));
+  }
+  if (!any) return true;
+  int copiesOfEachPage = 1, passes = 1;
+  if (choice.copies >= 2) (choice.collate ? passes : copiesOfEachPage) = choice.copies;
+  // The copies are printed here, page by page: the printer itself is to make one of each.
+  const int printerCopies = printer.copyCount();
+  printer.setCopyCount(1);
+  OnExit restoreCopies([&printer, printerCopies] { printer.setCopyCount(printerCopies); });
+
+  ReportPages pages(printer);
+  bool printed = pages.Begin();
+  for (int pass = 0; printed && pass < passes; ++pass) {
+    for (int report = 0; printed && report < kReportCount; ++report) {
+      if (choice.reports[size_t(report)]) printed = PrintReport(pages, Report(report), choice.mono, copiesOfEachPage);
+    }
+  }
+  printed = printed && pages.Finish();
+  if (!printed) {
+    pages.Abandon();
+    if (error) *error = pages.Error();
+  }
+  return printed;
+}
+
+bool ReportPrinter::PrintReport(ReportPages& pages, Report report, bool mono, int copies) {
+  switch (report) {
+    case kDuPontReport:
+      return PrintDuPont(pages, mono, copies);
+    case kAccountsReport:
+      return PrintAccounts(pages, mono, copies);
+    case kCriticalReport:
+      return PrintCritical(pages, mono, copies);
+    case kTargetingReport:
+      return PrintTargeting(pages, mono, copies);
+    case kReportCount:
+      break;
+  }
+  return true;
+}
+
+// The chart with the model's name under the owner's, without the two end boxes.
+bool ReportPrinter::PrintDuPont(ReportPages& pages, bool mono, int copies) {
+  frmDuPont* main = windows_.main;
+  auto* modelName = main->findChild<QLabel*>(QStringLiteral("lblModelName"));
+  HiddenForPrint ends({main->Box(17), main->Box(18)});
+  if (modelName) modelName->show();
+  OnExit hideName([modelName] {
+    if (modelName) modelName->hide();
+  });
+  return PrintView(pages, main, main->centralWidget(), false, mono, copies);
+}
+
+bool ReportPrinter::PrintAccounts(ReportPages& pages, bool mono, int copies) {
+  QWidget* accounts = windows_.accounts;
+  if (!accounts) return true;
+  HiddenForPrint buttons(Buttons(accounts, QStringLiteral("cmdFB"), {0, 1, 2}));
+  auto* modelName = accounts->findChild<QLabel*>(QStringLiteral("lblModelName"));
+  if (modelName) modelName->show();
+  OnExit hideName([modelName] {
+    if (modelName) modelName->hide();
+  });
+  return PrintView(pages, accounts, accounts, false, mono, copies);
+}
+
+// The report's buttons stay away a while after it has printed; the program goes on meanwhile.
+bool ReportPrinter::PrintCritical(ReportPages& pages, bool mono, int copies) {
+  QWidget* critical = windows_.critical;
+  if (!critical) return true;
+  ShowCriticalButtons(false);
+  const bool printed = PrintView(pages, critical, critical, false, mono, copies);
+  if (printed) {
+    criticalWait_->start();
+  } else {
+    ShowCriticalButtons(true);
+  }
+  return printed;
+}
+
+void ReportPrinter::ShowCriticalButtons(bool shown) {
+  if (shown) criticalWait_->stop();
+  if (!windows_.critical) return;
+  for (QWidget* button : Buttons(windows_.critical, QStringLiteral("cmdFC"), {1, 2})) {
+    if (button) button->setVisible(shown);
+  }
+}
+
+// The target list a page of at most 15 rows at a time, then the window as it was.
+bool ReportPrinter::PrintTargeting(ReportPages& pages, bool mono, int copies) {
+  frmTarget* target = windows_.target;
+  if (!target || !host_.model().TargetMode) return true;
+  targetPrinted_ = true;
+  HiddenForPrint buttons(Buttons(target, QStringLiteral("btnFD"), {0, 1, 2}));
+  OnExit restoreList([target] { target->PageTargetList(-1); });
+  int start = 0;
+  do {
+    start = target->PageTargetList(start);
+    if (!PrintView(pages, target, target, true, mono, copies)) return false;
+  } while (start != -1);
+  return true;
+}
+
+bool ReportPrinter::PrintView(ReportPages& pages, QWidget* window, QWidget* client, bool isTarget, bool mono,
+                              int copies) {
+  Model& model = host_.model();
+  auto* target = isTarget ? static_cast<frmTarget*>(window) : nullptr;
+  const bool wasVisible = window->isVisible();
+  if (mono) {
+    // Only the printed window changes colour, and the person does not see it happen.
+    window->hide();
+    ColourWindow(window, kMonochrome);
+    if (target) {
+      const int scheme = model.ColourScheme;
+      model.ColourScheme = kMonochrome;
+      target->ShowTargetRows();
+      model.ColourScheme = scheme;
+      window->hide();
+    }
+  }
+  OnExit restoreColours([&] {
+    if (!mono) return;
+    ColourWindow(window, model.ColourScheme);
+    window->setVisible(wasVisible);
+    if (target) target->ShowTargetRows();
+  });
+  for (int copy = 0; copy < copies; ++copy) {
+    if (!pages.Draw(client)) return false;
+  }
+  return true;
+}
+
+}  // namespace keldray

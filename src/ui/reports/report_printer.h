@@ -1,0 +1,78 @@
+#pragma once
+
+// Printing the views as reports, end to end:
+//   Print         copies and passes from the printer setup; the ticked reports in order, each pass
+//    -> a report  its window made ready: the model name shown, buttons and end boxes hidden, the
+//                 target list laid out a page of 15 rows at a time
+//    -> PrintView the window's client area drawn on one page per copy (ReportPages), recoloured
+//                 in the Monochrome scheme for "Mono"
+//    -> restore   every change undone before Print returns, also when the printer fails.
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+class QPrinter;
+class QTimer;
+class QWidget;
+
+namespace keldray {
+
+class QtHost;
+class ReportPages;
+class frmDuPont;
+class frmTarget;
+
+// The reports, in the order they print.
+enum Report : int { kDuPontReport, kAccountsReport, kCriticalReport, kTargetingReport, kReportCount };
+
+struct PrintChoice {
+  std::array<bool, kReportCount> reports{};
+  bool mono = false;
+  int copies = 1;        // from the printer setup
+  bool collate = false;  // with copies: the whole set that many times, else each page that many times
+};
+
+// The windows the reports are pictures of.
+struct ReportWindows {
+  frmDuPont* main = nullptr;
+  QWidget* accounts = nullptr;
+  QWidget* critical = nullptr;
+  frmTarget* target = nullptr;
+
+  // The view windows are the main window's children.
+  static ReportWindows Of(frmDuPont& main);
+};
+
+class ReportPrinter : public QObject {
+ public:
+  // How long the Critical Keldrays buttons stay hidden after its report, in milliseconds.
+  static constexpr int kCriticalWait = 20000;
+
+  ReportPrinter(QtHost& host, ReportWindows windows, QObject* parent);
+
+  // Prints the chosen reports. False, with error saying why, when the printer or the file fails;
+  // the windows are as before either way.
+  bool Print(QPrinter& printer, const PrintChoice& choice, QString* error);
+
+  // Set once the Targeting report has printed.
+  bool TargetPrinted() const { return targetPrinted_; }
+  // Runs while the Critical Keldrays buttons are kept hidden after its report.
+  QTimer* CriticalWait() const { return criticalWait_; }
+
+ private:
+  bool PrintReport(ReportPages& pages, Report report, bool mono, int copies);
+  bool PrintDuPont(ReportPages& pages, bool mono, int copies);
+  bool PrintAccounts(ReportPages& pages, bool mono, int copies);
+  bool PrintCritical(ReportPages& pages, bool mono, int copies);
+  bool PrintTargeting(ReportPages& pages, bool mono, int copies);
+  bool PrintView(ReportPages& pages, QWidget* window, QWidget* client, bool isTarget, bool mono, int copies);
+  void ShowCriticalButtons(bool shown);
+
+  QtHost& host_;
+  ReportWindows windows_;
+  bool targetPrinted_ = false;
+  QTimer* criticalWait_ = nullptr;
+};
+
+}  // namespace keldray

@@ -1,0 +1,127 @@
+// The Print dialog and the File menu entries that open it.
+
+#include <gtest/gtest.h>
+
+#include "reports/print_fixture.h"
+
+namespace keldray {
+namespace {
+
+TEST_F(PrintTest, TheMenuOffersPrintAndPrintSetupWithTheirKeys) {
+  QAction* print = window.Action(QStringLiteral("mnuFilePrint"));
+  QAction* setup = window.Action(QStringLiteral("mnuFilePrintSetup"));
+  for (QAction* action : {print, setup}) {
+    EXPECT_TRUE(action->isVisible()) << action->objectName().toStdString();
+    EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+  }
+  EXPECT_TRUE(print->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Shift+F12"))));
+  EXPECT_TRUE(print->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+P"))));
+
+  print->trigger();
+  Settle();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->isModal());
+  EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(window.isVisible());
+  const QString printer =
+      QPrinterInfo::availablePrinters().isEmpty() ? QStringLiteral("Print to PDF") : dialog->Printer().printerName();
+  EXPECT_EQ(control<QLabel>(dialog, QStringLiteral("Label2"))->text(), printer);
+  EXPECT_TRUE(control<QRadioButton>(dialog, QStringLiteral("optFe_1"))->isChecked());  // "Mono" at first
+}
+
+TEST_F(PrintTest, TheModesDecideWhichReportsCanBeTicked) {
+  struct State {
+    bool enabled;
+    Qt::CheckState check;
+  };
+  constexpr State kOpen{true, Qt::Unchecked}, kTicked{true, Qt::Checked}, kGreyed{false, Qt::PartiallyChecked};
+  struct Case {
+    const char* name;
+    bool delta, target;
+    State expected[kReportCount];
+  };
+  const Case cases[] = {
+      {"no mode", false, false, {kOpen, kOpen, kOpen, kGreyed}},
+      {"Delta Mode", true, false, {kTicked, kGreyed, kGreyed, kGreyed}},
+      {"target mode", false, true, {kTicked, kOpen, kOpen, kOpen}},
+      {"back to no mode", false, false, {kTicked, kTicked, kTicked, kGreyed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model().DeltaMode = c.delta;
+    model().TargetMode = c.target;
+    dialog->Open();
+    Settle();
+    for (int r = 0; r < kReportCount; ++r) {
+      SCOPED_TRACE(r);
+      EXPECT_EQ(check(r)->isEnabled(), c.expected[r].enabled);
+      EXPECT_EQ(check(r)->checkState(), c.expected[r].check);
+      // Every box that can be ticked is ticked for the next mode: ticks stay, a greyed box comes
+      // back clear.
+      if (check(r)->isEnabled()) check(r)->setChecked(true);
+    }
+    const PrintChoice choice = dialog->Choice();
+    for (int r = 0; r < kReportCount; ++r) EXPECT_EQ(choice.reports[size_t(r)], c.expected[r].enabled);
+    command(2)->click();  // "&Cancel"
+    EXPECT_FALSE(dialog->isVisible());
+  }
+}
+
+TEST_F(PrintTest, OkPrintsTheTickedReportsWithTheSetupsCopiesIntoANamedPdf) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  dialog->printerDialog = [](QPrinter& printer) {
+    printer.setCopyCount(3);
+    printer.setCollateCopies(false);
+    return true;
+  };
+  window.Action(QStringLiteral("mnuFilePrint"))->trigger();
+  Settle();
+  check(kDuPontReport)->setChecked(true);
+  check(kCriticalReport)->setChecked(true);
+  command(3)->click();  // "&Setup..."
+  const std::string path = folder.File("board.pdf");
+  host.chosenFiles = {path};
+  command(1)->click();  // "&OK"
+
+  ASSERT_EQ(host.dialogs.size(), 1u);
+  EXPECT_EQ(host.dialogs[0].title, "Print to PDF");
+  EXPECT_EQ(host.dialogs[0].kind, FileDialog::Kind::Save);
+  EXPECT_EQ(host.dialogs[0].fileName, "Keldray.pdf");
+  EXPECT_FALSE(dialog->isVisible());
+  const testing::PdfPages printed(path);
+  ASSERT_EQ(printed.Count(), 6);
+  EXPECT_LT(testing::Difference(printed.pages[0], printed.pages[2]), 0.005);  // each page three times
+  EXPECT_GT(testing::Difference(printed.pages[2], printed.pages[3]), 0.05);
+  EXPECT_EQ(dialog->Printer().copyCount(), 3);  // the setup holds for the next print
+
+  // The name is asked for each print; cancelling it prints nothing and leaves the dialog up.
+  std::filesystem::remove(path);
+  dialog->Open();
+  host.chosenFiles = {std::nullopt};
+  command(1)->click();
+  EXPECT_EQ(host.dialogs.size(), 2u);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(PrintTest, TheSetupOpensTheSystemPrintDialogWithoutPageChoices) {
+  bool found = false;
+  QAbstractPrintDialog::PrintDialogOptions options;
+  QTimer::singleShot(0, dialog, [&] {
+    if (auto* system = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+      found = true;
+      options = system->options();
+      system->reject();
+    }
+  });
+  EXPECT_FALSE(dialog->Setup());
+  ASSERT_TRUE(found);
+  EXPECT_FALSE(options.testFlag(QAbstractPrintDialog::PrintPageRange));
+  EXPECT_FALSE(options.testFlag(QAbstractPrintDialog::PrintSelection));
+  EXPECT_FALSE(options.testFlag(QAbstractPrintDialog::PrintCurrentPage));
+  EXPECT_TRUE(options.testFlag(QAbstractPrintDialog::PrintToFile));
+  EXPECT_TRUE(options.testFlag(QAbstractPrintDialog::PrintCollateCopies));
+}
+
+}  // namespace
+}  // namespace keldray

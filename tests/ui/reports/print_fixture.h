@@ -1,0 +1,146 @@
+#pragma once
+
+// The desktop windows with their Print dialog, a model on the chart, and a folder for the PDFs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "reports/pdf_pages.h"
+#include "scripted_host.h"
+#include "support/example_models.h"
+#include "support/temp_dir.h"
+#include "ui/cell_box.h"
+#include "ui/main_window.h"
+#include "ui/reports/colour_table.h"
+#include "ui/reports/print_dialog.h"
+#include "ui/target_window.h"
+#include "ui/views/view_windows.h"
+
+namespace keldray {
+
+using ReportSet = std::array<bool, kReportCount>;
+constexpr ReportSet kJustDuPont{true, false, false, false};
+constexpr ReportSet kJustCritical{false, false, true, false};
+constexpr ReportSet kJustTargeting{false, false, false, true};
+
+class PrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateTargetWindow(host, window);
+    CreateViewWindows(host, window);
+    dialog = CreatePrintDialog(host, window);
+    testing::LoadWholeModelExample(model());
+    model().ShowAllCells();
+    window.ShowModes();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  Model& model() { return host.model(); }
+  frmTarget* target() { return window.findChild<frmTarget*>(QStringLiteral("frmTarget")); }
+  QWidget* view(const char* name) { return window.findChild<QWidget*>(QString::fromLatin1(name)); }
+  template <class Control = QWidget>
+  Control* control(QWidget* parent, const QString& name) {
+    return parent->findChild<Control*>(name);
+  }
+  QCheckBox* check(int report) { return control<QCheckBox>(dialog, QStringLiteral("chkFE_%1").arg(report)); }
+  QPushButton* command(int n) { return control<QPushButton>(dialog, QStringLiteral("Command3D%1").arg(n)); }
+
+  static void Settle() {
+    for (int i = 0; i < 6; ++i) QApplication::processEvents();
+  }
+
+  // A target list of count candidates, made up for the window alone.
+  void ShowTargetList(int count) {
+    model().SaveUndoPoint(true);
+    CellTable& cells = model().cells;
+    for (int i = 1; i <= kCellCount; ++i) cells[i].EntryValue = cells[i].BaseValue = cells[i].Value;
+    TargetList& list = model().Target;
+    list.cell = kEarningsBeforeInterestTax;
+    list.value = 200;
+    list.count = count;
+    for (int k = 1, cell = 1; k <= count; cell = cell % kCellCount + 1) {
+      if (!cells[cell].Has(flags::Variable)) continue;
+      list.cells[size_t(k)] = cell;
+      list.scores[size_t(k)] = 1000 - k;
+      ++k;
+    }
+    list.isNew = true;
+    model().TargetMode = true;
+    host.ShowTargetList(list);
+    Settle();
+  }
+
+  // Prints straight through the report printer into a PDF of the test's folder.
+  std::string Print(const ReportSet& reports, const char* name, int copies = 1, bool collate = false,
+                    bool mono = false) {
+    const std::string path = folder.File(name);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    PrintChoice choice;
+    choice.reports = reports;
+    choice.copies = copies;
+    choice.collate = collate;
+    choice.mono = mono;
+    QString error;
+    EXPECT_TRUE(dialog->Reports().Print(printer, choice, &error)) << error.toStdString();
+    return path;
+  }
+
+  testing::TempDir folder;
+  testing::ScriptedHost host;
+  frmDuPont window{host};
+  frmPrint* dialog = nullptr;
+};
+
+// What a print may change for a moment, as the person would see it.
+inline std::vector<std::string> WindowState(frmDuPont& window) {
+  std::vector<std::string> state;
+  auto note = [&state](const QString& what, const QVariant& value) {
+    state.push_back(what.toStdString() + "=" + value.toString().toStdString());
+  };
+  auto shown = [&note](QWidget* parent, const QString& name) {
+    QWidget* w = parent->objectName() == name ? parent : parent->findChild<QWidget*>(name);
+    note(name + " shown", w && !w->isHidden());
+  };
+  auto colour = [&note](QWidget* parent, const QString& name, QPalette::ColorRole role) {
+    QWidget* w = parent->objectName() == name ? parent : parent->findChild<QWidget*>(name);
+    note(name + " colour " + QString::number(int(role)), w ? w->palette().color(role).name() : QString());
+  };
+  auto* accounts = window.findChild<QWidget*>(QStringLiteral("frmAccounts"));
+  auto* critical = window.findChild<QWidget*>(QStringLiteral("frmCritical"));
+  auto* target = window.findChild<frmTarget*>(QStringLiteral("frmTarget"));
+  for (const char* name : {"frmDuPont", "txtFA_17", "txtFA_18", "lblModelName"}) shown(&window, name);
+  colour(&window, QStringLiteral("frmDuPont"), QPalette::Window);
+  colour(&window, QStringLiteral("txtFA_22"), QPalette::Base);
+  for (const char* name : {"frmAccounts", "cmdFB_0", "cmdFB_1", "cmdFB_2", "lblModelName"}) shown(accounts, name);
+  colour(accounts, QStringLiteral("lblClientName"), QPalette::Window);
+  for (const char* name : {"frmCritical", "cmdFC_1", "cmdFC_2"}) shown(critical, name);
+  colour(critical, QStringLiteral("SSPFC_0"), QPalette::Window);
+  for (const char* name : {"frmTarget", "btnFD_0", "btnFD_1", "btnFD_2", "vsbFD"}) shown(target, name);
+  colour(target, QStringLiteral("txtSTG_0"), QPalette::Base);
+  colour(target, QStringLiteral("txtSTG_0"), QPalette::Text);
+  auto size = [](const QWidget* w) { return QStringLiteral("%1x%2").arg(w->width()).arg(w->height()); };
+  note("target size", size(target));
+  note("list size", size(target->findChild<QWidget*>(QStringLiteral("pnlWindow"))));
+  note("list top", target->findChild<QWidget*>(QStringLiteral("pnlDetail"))->y());
+  note("scroll", target->findChild<QScrollBar*>(QStringLiteral("vsbFD"))->value());
+  return state;
+}
+
+}  // namespace keldray
