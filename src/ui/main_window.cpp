@@ -12,6 +12,7 @@
 #include "files/startup.h"
 #include "files/places.h"
 #include "target/target_solver.h"
+#include "ui/button_keys.h"
 #include "ui/cell_box.h"
 #include "ui/chart_layout.h"
 #include "ui/panel.h"
@@ -92,6 +93,7 @@ frmDuPont::frmDuPont(QtHost& host) : host_(host) {
   };
   ColourWindow(this, host_.model().ColourScheme);
   ShowModes();
+  new ButtonKeys(this);
 }
 
 frmDuPont::~frmDuPont() = default;

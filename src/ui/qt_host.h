@@ -15,6 +15,7 @@
 #include "model/host.h"
 #include "model/model.h"
 #include "ui/box_handlers.h"
+#include "ui/dialog_folders.h"
 #include "ui/screen_stack.h"
 
 class QWidget;
@@ -115,6 +116,7 @@ class QtHost : public Host {
   std::unique_ptr<Profile> profile_;
   ImportProfile importProfile_;
   RecentFiles recentFiles_;
+  DialogFolders folders_;
 };
 
 }  // namespace keldray

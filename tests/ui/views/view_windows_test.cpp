@@ -146,6 +146,8 @@ TEST_F(ViewWindowsTest, DataEntryModeAsksForTheOpeningFundingFirst) {
     EXPECT_TRUE(accounts()->isVisible());
     EXPECT_TRUE(accounts()->Button(0)->isVisible());  // the keyboard button of Data Entry Mode
     EXPECT_TRUE(funding()->isModal());
+    // Funding belongs to Accounts, so it stands on top of it rather than of the chart.
+    EXPECT_EQ(funding()->windowHandle()->transientParent(), accounts()->windowHandle());
     EXPECT_TRUE(host.screens().TopIs("FG"));
     EXPECT_TRUE(funding()->Box(0)->hasFocus());  // Net Debt Opening
     EXPECT_EQ(model().CurrentCell, kNetDebtOpening);
@@ -252,6 +254,27 @@ TEST_F(ViewWindowsTest, ColoursComeFromTheScheme) {
   }
   EXPECT_EQ(accounts()->palette().color(QPalette::Window), white);
   EXPECT_EQ(funding()->palette().color(QPalette::Window), grey);
+}
+
+TEST_F(ViewWindowsTest, EnterPressesTheFocusedButton) {
+  const struct {
+    const char* name;
+    int button;
+    double length;  // what the dialog leaves in Time Period
+  } cases[] = {{"OK", 0, 2}, {"Cancel", 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open("mnuOptionsPeriod", period());
+    Type(Enter(period()->Box(0)), "2");  // and Tab to "&OK"
+    QPushButton* button = period()->Button(c.button);
+    button->setFocus(Qt::TabFocusReason);
+    Settle();
+    ASSERT_TRUE(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Return);
+    Settle();
+    EXPECT_FALSE(period()->isVisible());
+    EXPECT_EQ(model().cells[kTimePeriod].Value, c.length);
+  }
 }
 
 // The Time Period dialog, step by step: a unit chosen or a length typed, then what the box shows
