@@ -16,6 +16,7 @@
 #include "ui/cell_box.h"
 #include "ui/chart_layout.h"
 #include "ui/panel.h"
+#include "ui/picture_button.h"
 #include "ui/reports/colour_schemes.h"
 #include "ui/resizer.h"
 #include "ui/twips.h"
@@ -254,7 +255,7 @@ void frmDuPont::createEndBoxesAndButtons() {
   const char* captions[] = {"&Data Entry ", "&Delta"};
   const int tops[] = {2520, 3435};
   for (int i = 0; i < 2; ++i) {
-    auto* button = new QPushButton(QString::fromLatin1(captions[i]), client_);
+    auto* button = new PictureButton(QString::fromLatin1(captions[i]), client_);
     button->setObjectName(QStringLiteral("cmdFA_%1").arg(i));
     button->setGeometry(TwipsRect(4590, tops[i], 1095, 885));
     button->setFont(Arial(8));
@@ -358,9 +359,7 @@ void frmDuPont::updateButtonPictures() {
   buttons_[0]->setProperty("picture", keyboard);
   buttons_[1]->setProperty("picture", delta);
   for (int i = 0; i < 2; ++i) {
-    const QPixmap picture(folder + buttons_[i]->property("picture").toString());
-    buttons_[i]->setIcon(picture);
-    buttons_[i]->setIconSize(picture.size().scaled(buttons_[i]->size() * 0.6, Qt::KeepAspectRatio));
+    buttons_[i]->setIcon(QPixmap(folder + buttons_[i]->property("picture").toString()));
   }
 }
 

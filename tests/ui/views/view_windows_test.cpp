@@ -260,12 +260,13 @@ TEST_F(ViewWindowsTest, EnterPressesTheFocusedButton) {
   const struct {
     const char* name;
     int button;
+    const char* typed;
     double length;  // what the dialog leaves in Time Period
-  } cases[] = {{"OK", 0, 2}, {"Cancel", 1, 1}};
+  } cases[] = {{"OK", 0, "2", 2}, {"Cancel", 1, "3", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Open("mnuOptionsPeriod", period());
-    Type(Enter(period()->Box(0)), "2");  // and Tab to "&OK"
+    Type(Enter(period()->Box(0)), c.typed);
     QPushButton* button = period()->Button(c.button);
     button->setFocus(Qt::TabFocusReason);
     Settle();
