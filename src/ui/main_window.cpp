@@ -199,6 +199,7 @@ void frmDuPont::createChartPanels() {
   for (int i = 0; i < 2; ++i) {
     fillers_[i] = addCaption(panels_[13], QStringLiteral("lblFA_%1").arg(17 + i), QString(40, '-'), 0, 0, 100, 150);
     fillers_[i]->setFont(QFont(QStringLiteral("System"), 9, QFont::Bold));
+    fillers_[i]->setProperty("clipped", true);  // a run of dashes cut to its width, not a caption
   }
 }
 

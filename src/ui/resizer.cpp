@@ -15,6 +15,7 @@ namespace {
 
 // How much wider than the control its caption is in the control's present font; 1 or less fits.
 double Overflow(const QWidget* control) {
+  if (control->property("clipped").toBool()) return 0;
   if (const auto* label = qobject_cast<const QLabel*>(control)) {
     if (label->wordWrap() || label->text().isEmpty() || Qt::mightBeRichText(label->text())) return 0;
     const int room = label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,8 @@
 #include "scripted_host.h"
 #include "support/example_models.h"
 #include "ui/cell_box.h"
+#include "ui/twips.h"
+#include "ui/views/view_layouts.h"
 #include "ui/main_window.h"
 #include "ui/views/accounts_window.h"
 #include "ui/views/critical_window.h"
@@ -254,6 +257,44 @@ TEST_F(ViewWindowsTest, ColoursComeFromTheScheme) {
   }
   EXPECT_EQ(accounts()->palette().color(QPalette::Window), white);
   EXPECT_EQ(funding()->palette().color(QPalette::Window), grey);
+}
+
+// The first pixel row, within area of the picture, with dark ink on it: the top of the capitals and
+// figures of a line of text.
+int InkTop(const QImage& picture, const QRect& area) {
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (qGray(picture.pixel(x, y)) < 100) return y;
+    }
+  }
+  return -1;
+}
+
+TEST_F(ViewWindowsTest, CriticalKeldraysLabelsStandOnTheLineOfTheirFigures) {
+  model().LeaveDataEntryMode(false);
+  Open("mnuViewCriticalKeldray", critical());
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    critical()->resize(Px(kCriticalWidth) * scale, Px(kCriticalHeight) * scale);
+    Settle();
+    critical()->Button(1)->setFocus();  // no selection drawn in a box
+    Settle();
+    const QImage picture = critical()->grab().toImage();
+    int rows = 0;
+    for (QLabel* label : critical()->findChildren<QLabel*>()) {
+      if (!label->objectName().startsWith("lblFC_")) continue;
+      CellBox* box = critical()->Box(label->objectName().mid(6).toInt());
+      ASSERT_NE(box, nullptr);
+      const QRect labelArea(label->mapTo(critical(), QPoint(0, 0)), label->size());
+      const QRect boxArea(box->mapTo(critical(), QPoint(0, 0)), box->size());
+      const int labelTop = InkTop(picture, labelArea), figureTop = InkTop(picture, boxArea);
+      ASSERT_GE(labelTop, 0) << label->text().toStdString();
+      ASSERT_GE(figureTop, 0) << label->text().toStdString();
+      EXPECT_NEAR(labelTop, figureTop, scale) << label->text().toStdString();
+      ++rows;
+    }
+    EXPECT_EQ(rows, 16);
+  }
 }
 
 TEST_F(ViewWindowsTest, EnterPressesTheFocusedButton) {
