@@ -41,7 +41,8 @@ void Shoot(QWidget* window, const QString& folder, const QString& name, int sche
   window->show();
   if (window->minimumSize() != window->maximumSize()) window->resize(size * scale);
   Settle();
-  const QString file = QStringLiteral("%1/%2-scheme%3-%4.png").arg(folder, name).arg(scheme).arg(scale == 1 ? "1x" : "1.5x");
+  const QString file =
+      QStringLiteral("%1/%2-scheme%3-%4.png").arg(folder, name).arg(scheme).arg(scale == 1 ? "1x" : "1.5x");
   if (window->grab().save(file)) std::printf("%s\n", qPrintable(file));
 }
 

@@ -334,7 +334,8 @@ void frmDuPont::wireMenus() {
     connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, [this] { ShowModes(); });
   }
   host_.onStateChanged = [this] { ShowModes(); };
-  new MenuKeys(*this, [this] { PrepareMenus(); }, [this] { host_.RefocusCurrentCell(); });
+  new MenuKeys(
+      *this, [this] { PrepareMenus(); }, [this] { host_.RefocusCurrentCell(); });
   host_.onRecentFilesChanged = [this] { ShowRecentFiles(); };
 }
 

@@ -123,8 +123,8 @@ TEST_F(SchemeTest, DisabledMenusAndButtonsReadAsDisabled) {
     const QImage picture = bar->grab().toImage();
     const Ink memory = InkOf(picture, bar->actionGeometry(window.Menu("mnuMemory")->menuAction()));
     const Ink edit = InkOf(picture, bar->actionGeometry(window.Menu("mnuEdit")->menuAction()));
-    EXPECT_GT(memory.pixels, 10);              // the caption can be seen
-    EXPECT_NE(memory.colour, edit.colour);     // and is greyed
+    EXPECT_GT(memory.pixels, 10);           // the caption can be seen
+    EXPECT_NE(memory.colour, edit.colour);  // and is greyed
     QPushButton* button = window.Button(0);
     ASSERT_TRUE(button->isVisible());
     const Ink enabled = InkOf(button->grab().toImage(), button->rect().adjusted(4, 4, -4, -4));

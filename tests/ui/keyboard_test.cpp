@@ -179,7 +179,9 @@ TEST_F(MenuKeysTest, FocusComesBackToTheCellWhenAMenuCloses) {
     ASSERT_TRUE(menu->isVisible());
     QTest::keyClick(menu, Qt::Key_Escape);
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    EXPECT_TRUE(revenue->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    EXPECT_TRUE(revenue->hasFocus()) << (QApplication::focusWidget()
+                                             ? QApplication::focusWidget()->objectName().toStdString()
+                                             : "nothing");
   }
   QTest::keyClicks(QApplication::focusWidget(), "42");
   EXPECT_EQ(revenue->text(), "42");
@@ -202,8 +204,8 @@ Answer AskWith(QtHost& host, Act act) {
       box->reject();
     }
   });
-  return host.ShowMessage({"Keldray", "Model not saved. Save it now?", MessageIcon::Question,
-                           MessageButtons::YesNoCancel});
+  return host.ShowMessage(
+      {"Keldray", "Model not saved. Save it now?", MessageIcon::Question, MessageButtons::YesNoCancel});
 }
 
 TEST(MessageBoxTest, ButtonsAnswerToTheirLettersAndToEnter) {

@@ -16,9 +16,9 @@
 #include "target/target_solver.h"
 #include "ui/cell_box.h"
 #include "ui/chart_layout.h"
-#include "ui/twips.h"
 #include "ui/panel.h"
 #include "ui/picture_button.h"
+#include "ui/twips.h"
 
 namespace keldray {
 namespace {

@@ -1,10 +1,12 @@
 // The program as a whole: start-up, the file commands and exit, on real files.
+#include "files/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QFileDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
@@ -12,7 +14,6 @@
 
 #include "files/model_document.h"
 #include "files/places.h"
-#include "files/startup.h"
 #include "scripted_host.h"
 #include "services/about_window.h"
 #include "support/temp_dir.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QImage>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,13 +16,13 @@
 #include "scripted_host.h"
 #include "support/example_models.h"
 #include "ui/cell_box.h"
-#include "ui/twips.h"
-#include "ui/views/view_layouts.h"
 #include "ui/main_window.h"
+#include "ui/twips.h"
 #include "ui/views/accounts_window.h"
 #include "ui/views/critical_window.h"
 #include "ui/views/funding_window.h"
 #include "ui/views/time_period_window.h"
+#include "ui/views/view_layouts.h"
 
 namespace keldray {
 namespace {
