@@ -95,6 +95,7 @@ frmDuPont::frmDuPont(QtHost& host) : host_(host) {
   ColourWindow(this, host_.model().ColourScheme);
   ShowModes();
   new ButtonKeys(this);
+  GreyDisabledTextEverywhere();
 }
 
 frmDuPont::~frmDuPont() = default;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -90,7 +92,13 @@ TEST_F(SchemeTest, ButtonPicturesFollowTheWindowSize) {
 struct Ink {
   QColor colour;
   int pixels = 0;
+  double contrast = 1;  // with the background, 1 (none) to 21 (black on white)
 };
+
+double Luminance(QColor c) {
+  auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
 
 Ink InkOf(const QImage& image, const QRect& area) {
   const QColor background = image.pixelColor(area.topLeft());
@@ -107,6 +115,8 @@ Ink InkOf(const QImage& image, const QRect& area) {
       if (distance(c) > farthest) farthest = distance(c), ink.colour = c;
     }
   }
+  const double a = Luminance(ink.colour), b = Luminance(background);
+  ink.contrast = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
   return ink;
 }
 
@@ -123,7 +133,8 @@ TEST_F(SchemeTest, DisabledMenusAndButtonsReadAsDisabled) {
     const QImage picture = bar->grab().toImage();
     const Ink memory = InkOf(picture, bar->actionGeometry(window.Menu("mnuMemory")->menuAction()));
     const Ink edit = InkOf(picture, bar->actionGeometry(window.Menu("mnuEdit")->menuAction()));
-    EXPECT_GT(memory.pixels, 10);           // the caption can be seen
+    EXPECT_GT(memory.pixels, 10);  // the caption can be seen
+    EXPECT_GE(memory.contrast, 2.5);
     EXPECT_NE(memory.colour, edit.colour);  // and is greyed
     QPushButton* button = window.Button(0);
     ASSERT_TRUE(button->isVisible());
@@ -132,8 +143,18 @@ TEST_F(SchemeTest, DisabledMenusAndButtonsReadAsDisabled) {
     const Ink disabled = InkOf(button->grab().toImage(), button->rect().adjusted(4, 4, -4, -4));
     button->setEnabled(true);
     EXPECT_GT(disabled.pixels, 10);
+    EXPECT_GE(disabled.contrast, 2.5);
     EXPECT_NE(disabled.colour, enabled.colour);
   }
+  // A dialog's button, which no scheme colours.
+  QPushButton plain(QStringLiteral("Remove"));
+  plain.resize(100, 30);
+  const Ink enabled = InkOf(plain.grab().toImage(), plain.rect().adjusted(4, 4, -4, -4));
+  plain.setEnabled(false);
+  const Ink disabled = InkOf(plain.grab().toImage(), plain.rect().adjusted(4, 4, -4, -4));
+  EXPECT_GT(disabled.pixels, 10);
+  EXPECT_GE(disabled.contrast, 2.5);
+  EXPECT_NE(disabled.colour, enabled.colour);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/reports/colour_schemes.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
@@ -23,6 +24,12 @@ void GreyDisabledText(QPalette& palette, QColor background) {
 }
 
 }  // namespace
+
+void GreyDisabledTextEverywhere() {
+  QPalette palette = QApplication::palette();
+  GreyDisabledText(palette, palette.color(QPalette::Button));
+  QApplication::setPalette(palette);
+}
 
 void ColourWindow(QWidget* window, int scheme) {
   QPalette windowPalette = window->palette();
