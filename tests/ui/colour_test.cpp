@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -9,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <cmath>
 
 #include "files/profile.h"
 #include "scripted_host.h"
