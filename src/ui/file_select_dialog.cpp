@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "files/model_document.h"
+#include "ui/dialog_folders.h"
 #include "ui/qt_host.h"
 #include "ui/twips.h"
 #include "ui/window_place.h"
@@ -115,7 +116,6 @@ frmFileSelect::frmFileSelect(QtHost& host, QWidget* parent)
   createFilePanel();
   createButtons();
   createChosenList();
-  folder_ = QDir::currentPath();
 }
 
 void frmFileSelect::createFilePanel() {
@@ -201,10 +201,11 @@ void frmFileSelect::Start(ConsolidateBy by) {
     txtSearchSpec_->setText(QStringLiteral("*.fin"));
   }
   fillDrives();
-  // Start in the model's own folder, else where the last consolidation left off.
+  // Start in the model's own folder, else where the last consolidation left off, else in the
+  // person's models.
   const QString modelFolder = QString::fromStdString(host_.model().ModelFolder);
   if (modelFolder.isEmpty() || !SetFolder(modelFolder)) {
-    if (!SetFolder(folder_) && !SetFolder(QDir::currentPath())) SetFolder(QDir::homePath());
+    if (!SetFolder(folder_) && !SetFolder(ModelsFolderOrHome())) SetFolder(QDir::homePath());
   }
   CentreForm(this);
   show();
@@ -215,7 +216,7 @@ void frmFileSelect::Start(ConsolidateBy by) {
 
 void frmFileSelect::accept() {
   std::vector<std::string> paths;
-  for (int i = 0; i < lstSelected_->count(); ++i) paths.push_back(lstSelected_->item(i)->text().toStdString());
+  for (int i = 0; i < lstSelected_->count(); ++i) paths.push_back(ChosenPath(lstSelected_->item(i)).toStdString());
   Consolidate(host_.model(), by_, paths);
   QDialog::accept();
   host_.RefocusCurrentCell();
@@ -342,11 +343,18 @@ void frmFileSelect::AddChosenFile(int position) {
   position = std::clamp(position, 0, lstSelected_->count());
   const QString typed = txtFile_->text();
   const QString entry = typed.contains('/') ? typed : InFolder(folder_, typed);
-  lstSelected_->insertItem(position, entry);
+  // Files of one folder differ by name: the name first, then the folder.
+  const QFileInfo file(entry);
+  auto* item = new QListWidgetItem(file.fileName() + "  (" + file.path() + ")");
+  item->setData(Qt::UserRole, entry);
+  item->setToolTip(entry);
+  lstSelected_->insertItem(position, item);
   if (rowHeight_ == 0) rowHeight_ = lstSelected_->sizeHintForRow(position);
   lstSelected_->setCurrentRow(position);
-  setWidest(std::max(widest_, PathWidth(entry)));
-  const bool twice = lstSelected_->findItems(entry, Qt::MatchExactly | Qt::MatchCaseSensitive).size() > 1;
+  setWidest(std::max(widest_, PathWidth(item->text())));
+  int copies = 0;
+  for (int i = 0; i < lstSelected_->count(); ++i) copies += ChosenPath(lstSelected_->item(i)) == entry ? 1 : 0;
+  const bool twice = copies > 1;
   if (twice) {
     const Answer answer =
         host_.ShowMessage({std::string(kTitle), kDuplicateQuestion, MessageIcon::Question, MessageButtons::YesNo});
@@ -357,6 +365,8 @@ void frmFileSelect::AddChosenFile(int position) {
   }
   setChosenButtons(true);
 }
+
+QString frmFileSelect::ChosenPath(const QListWidgetItem* item) { return item->data(Qt::UserRole).toString(); }
 
 void frmFileSelect::RemoveChosenFile() {
   const int row = selectedChosenRow();

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QTreeWidget;
 
@@ -31,6 +32,8 @@ class frmFileSelect : public QDialog {
 
   // The folder whose files the file list shows.
   const QString& Folder() const { return folder_; }
+  // The path of a file in the chosen list (its row shows the name first).
+  static QString ChosenPath(const QListWidgetItem* item);
   // Width in pixels of the widest chosen path: the chosen list scrolls sideways that far.
   int WidestWidth() const { return widest_; }
 

@@ -15,6 +15,7 @@
 #include "target/target_solver.h"
 #include "ui/cell_box.h"
 #include "ui/main_window.h"
+#include "ui/menu_keys.h"
 
 namespace keldray {
 
@@ -49,9 +50,9 @@ constexpr MenuItem kMenuBar[] = {
     {"mnuFileExport", "mnuFileSaveTextAs", "&Keldray Text", "", kPlain},
     {"mnuFile", "mnuFileImport", "&Import", "", kPlain},
     {"mnuFileImport", "mnuFileImportKeldray", "&Keldray Text", "", kPlain},
-    {"mnuFileImport", "mnuFileImportFundvale", "&Fundvale", "", kHidden | kDisabled},
-    {"mnuFileImport", "mnuFileImportBrackle", "&Brackle", "", kHidden | kDisabled},
-    {"mnuFileImport", "mnuFileImportLedgrix", "&Ledgrix", "", kHidden | kDisabled},
+    {"mnuFileImport", "mnuFileImportFundvale", "&Fundvale", "", kPlain},
+    {"mnuFileImport", "mnuFileImportBrackle", "&Brackle", "", kPlain},
+    {"mnuFileImport", "mnuFileImportLedgrix", "&Ledgrix", "", kPlain},
     {"mnuFile", "mnuFilePrint", "&Print...", "Ctrl+Shift+F12", kPlain},
     {"mnuFile", "mnuFilePrintSetup", "P&rint Setup...", "", kPlain},
     {"mnuFile", "mnuFileOntheWeb", "On-the-&Web", "", kPlain},
@@ -89,10 +90,10 @@ constexpr MenuItem kMenuBar[] = {
     {"mnuAdvanced", "mnuAdvancedRollover", "&Rollover", "", kPlain},
     {"", "mnuOptions", "&Options", "", kPlain},
     {"mnuOptions", "mnuOptionsPeriod", "&Time Period...", "", kPlain},
-    {"mnuOptions", "mnuOptionsColors", "&Colours...", "", kHidden | kDisabled},
+    {"mnuOptions", "mnuOptionsColors", "&Colours...", "", kPlain},
     {"mnuOptionsColors", "mnuOptionsColorsDefault", "Default", "", kCheckable},
-    {"mnuOptionsColors", "mnuOptionsColorsTraditional", "Traditional", "", kHidden | kDisabled | kCheckable},
-    {"mnuOptionsColors", "mnuOptionsColorsMonochrome", "Monochrome", "", kHidden | kDisabled | kCheckable},
+    {"mnuOptionsColors", "mnuOptionsColorsTraditional", "Traditional", "", kCheckable},
+    {"mnuOptionsColors", "mnuOptionsColorsMonochrome", "Monochrome", "", kCheckable},
     {"mnuOptions", "mnuOptionsTitle", "&Model Title", "", kPlain},
     {"mnuOptions", "mnuOptionsNotes", "Model &Notes", "", kPlain},
     {"mnuOptions", "mnuOptionsOwner", "&Owner...", "", kPlain},
@@ -149,6 +150,10 @@ void frmDuPont::createMenus() {
 
 QAction* frmDuPont::Action(const QString& name) const { return actions_.value(name); }
 QMenu* frmDuPont::Menu(const QString& name) const { return menus_.value(name); }
+
+void frmDuPont::PrepareMenus() {
+  for (auto it = menus_.cbegin(); it != menus_.cend(); ++it) PrepareMenu(it.key());
+}
 
 void frmDuPont::PrepareMenu(const QString& name) {
   const Model& model = host_.model();
@@ -330,6 +335,8 @@ void frmDuPont::wireMenus() {
     connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, [this] { ShowModes(); });
   }
   host_.onStateChanged = [this] { ShowModes(); };
+  new MenuKeys(
+      *this, [this] { PrepareMenus(); }, [this] { host_.RefocusCurrentCell(); });
   host_.onRecentFilesChanged = [this] { ShowRecentFiles(); };
 }
 

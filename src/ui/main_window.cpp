@@ -12,9 +12,11 @@
 #include "files/startup.h"
 #include "files/places.h"
 #include "target/target_solver.h"
+#include "ui/button_keys.h"
 #include "ui/cell_box.h"
 #include "ui/chart_layout.h"
 #include "ui/panel.h"
+#include "ui/picture_button.h"
 #include "ui/reports/colour_schemes.h"
 #include "ui/resizer.h"
 #include "ui/twips.h"
@@ -92,6 +94,8 @@ frmDuPont::frmDuPont(QtHost& host) : host_(host) {
   };
   ColourWindow(this, host_.model().ColourScheme);
   ShowModes();
+  new ButtonKeys(this);
+  GreyDisabledTextEverywhere();
 }
 
 frmDuPont::~frmDuPont() = default;
@@ -196,6 +200,7 @@ void frmDuPont::createChartPanels() {
   for (int i = 0; i < 2; ++i) {
     fillers_[i] = addCaption(panels_[13], QStringLiteral("lblFA_%1").arg(17 + i), QString(40, '-'), 0, 0, 100, 150);
     fillers_[i]->setFont(QFont(QStringLiteral("System"), 9, QFont::Bold));
+    fillers_[i]->setProperty("clipped", true);  // a run of dashes cut to its width, not a caption
   }
 }
 
@@ -252,7 +257,7 @@ void frmDuPont::createEndBoxesAndButtons() {
   const char* captions[] = {"&Data Entry ", "&Delta"};
   const int tops[] = {2520, 3435};
   for (int i = 0; i < 2; ++i) {
-    auto* button = new QPushButton(QString::fromLatin1(captions[i]), client_);
+    auto* button = new PictureButton(QString::fromLatin1(captions[i]), client_);
     button->setObjectName(QStringLiteral("cmdFA_%1").arg(i));
     button->setGeometry(TwipsRect(4590, tops[i], 1095, 885));
     button->setFont(Arial(8));
@@ -356,9 +361,7 @@ void frmDuPont::updateButtonPictures() {
   buttons_[0]->setProperty("picture", keyboard);
   buttons_[1]->setProperty("picture", delta);
   for (int i = 0; i < 2; ++i) {
-    const QPixmap picture(folder + buttons_[i]->property("picture").toString());
-    buttons_[i]->setIcon(picture);
-    buttons_[i]->setIconSize(picture.size().scaled(buttons_[i]->size() * 0.6, Qt::KeepAspectRatio));
+    buttons_[i]->setIcon(QPixmap(folder + buttons_[i]->property("picture").toString()));
   }
 }
 

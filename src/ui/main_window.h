@@ -49,6 +49,8 @@ class frmDuPont : public QMainWindow, public CellView, private ChartSurface {
   void ShowModes();
   // Runs a menu's opening rule, as when it drops down.
   void PrepareMenu(const QString& name);
+  // Runs every menu's opening rule: what a shortcut finds when it acts.
+  void PrepareMenus();
   void FocusRevenue();
   // The activation rule: a model with a revenue increase shows the revenue factors.
   void ShowRevenueIncrease();

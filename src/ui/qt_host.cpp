@@ -1,5 +1,6 @@
 #include "ui/qt_host.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -127,6 +128,12 @@ Answer QtHost::AskPerson(const Message& message) {
       box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
       break;
   }
+  // Every button answers to Alt and its underlined letter.
+  const std::pair<QMessageBox::StandardButton, const char*> mnemonics[] = {
+      {QMessageBox::Ok, "&OK"}, {QMessageBox::Yes, "&Yes"}, {QMessageBox::No, "&No"}, {QMessageBox::Cancel, "&Cancel"}};
+  for (const auto& [which, caption] : mnemonics) {
+    if (QAbstractButton* button = box.button(which)) button->setText(QString::fromLatin1(caption));
+  }
   switch (box.exec()) {
     case QMessageBox::Ok:
       return Answer::Ok;
@@ -197,6 +204,8 @@ std::optional<std::string> QtHost::ChooseFile(const FileDialog& dialog) {
   QFileDialog box(QApplication::activeWindow(), QString::fromStdString(dialog.title));
   box.setNameFilters(filters);
   box.setDefaultSuffix(QString::fromStdString(dialog.defaultExtension));
+  const QString kind = QString::fromStdString(dialog.title);
+  box.setDirectory(folders_.StartFolder(kind, QString::fromStdString(model_.ModelPath)));
   box.selectFile(QString::fromStdString(dialog.fileName));
   if (dialog.kind == FileDialog::Kind::Save) {
     box.setAcceptMode(QFileDialog::AcceptSave);
@@ -206,6 +215,7 @@ std::optional<std::string> QtHost::ChooseFile(const FileDialog& dialog) {
     box.setFileMode(QFileDialog::ExistingFile);
   }
   if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
+  folders_.Remember(kind, box.selectedFiles().front());
   return box.selectedFiles().front().toStdString();
 }
 

@@ -16,6 +16,7 @@
 #include "model/model.h"
 #include "ui/box_handlers.h"
 #include "ui/progress_window.h"
+#include "ui/dialog_folders.h"
 #include "ui/screen_stack.h"
 
 class QWidget;
@@ -128,6 +129,7 @@ class QtHost : public Host {
   ImportProfile importProfile_;
   RecentFiles recentFiles_;
   ProgressWindow progress_;
+  DialogFolders folders_;
 };
 
 }  // namespace keldray

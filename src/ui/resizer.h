@@ -12,7 +12,9 @@ class QWidget;
 namespace keldray {
 
 // Keeps every control's place, size and font proportional to its window's client area: the
-// design geometry of each child is recorded once, and every resize scales it.
+// design geometry of each child is recorded once, and every resize scales it. A caption that would
+// not fit its box at the proportional font size gets the largest size at which it fits (unless the
+// control's "clipped" property says its text is meant to be cut at its edge).
 class Resizer : public QObject {
  public:
   // Records the children of client as they stand now, at the design size.

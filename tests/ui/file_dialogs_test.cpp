@@ -194,6 +194,12 @@ class FileSelectDialogTest : public FileDialogsTest {
   QListWidget* Chosen() { return In<QListWidget>(fileSelect, "lstSelected"); }
   QLineEdit* FileName() { return In<QLineEdit>(fileSelect, "txtFile"); }
   bool Enabled(const char* button) { return In<QPushButton>(fileSelect, button)->isEnabled(); }
+  // The chosen files' paths, in list order.
+  static std::vector<std::string> Paths(QListWidget* chosen) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < chosen->count(); ++i) paths.push_back(frmFileSelect::ChosenPath(chosen->item(i)).toStdString());
+    return paths;
+  }
   std::vector<std::string> Texts(QListWidget* list) {
     std::vector<std::string> texts;
     for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
@@ -330,7 +336,10 @@ TEST_F(FileSelectDialogTest, ConsolidatesTheChosenFilesInOrder) {
   ChooseFile("DEMO1.FIN");
   Click(fileSelect, "cmdAppend");
   DoubleClick(Files(), Files()->model()->index(1, 0));  // SAMPLE1.FIN
-  ASSERT_EQ(Texts(Chosen()), Names({Folder() + "/DEMO1.FIN", Folder() + "/SAMPLE1.FIN"}));
+  ASSERT_EQ(Paths(Chosen()), Names({Folder() + "/DEMO1.FIN", Folder() + "/SAMPLE1.FIN"}));
+  // Two files of one folder read apart at a glance: the name comes first.
+  EXPECT_EQ(Texts(Chosen()), Names({"DEMO1.FIN  (" + Folder() + ")", "SAMPLE1.FIN  (" + Folder() + ")"}));
+  EXPECT_EQ(Chosen()->item(1)->toolTip(), Folder() + "/SAMPLE1.FIN");
   ASSERT_TRUE(Enabled("cmdOK"));
   Click(fileSelect, "cmdOK");
 
@@ -399,7 +408,7 @@ TEST_F(FileSelectDialogTest, TypedNames) {
     Click(fileSelect, "cmdAppend");
     ASSERT_EQ(Chosen()->count(), before + (c.adds ? 1 : 0));
     if (c.adds) {
-      EXPECT_EQ(Chosen()->item(before)->text().toStdString(), c.entry.toStdString());
+      EXPECT_EQ(frmFileSelect::ChosenPath(Chosen()->item(before)).toStdString(), c.entry.toStdString());
     }
   }
   Type("");
@@ -422,7 +431,7 @@ TEST_F(FileSelectDialogTest, InsertRemoveAndClear) {
   select(0);
   add("cmdInsert", "A.FIN");  // before the selected entry
   const QString f = Folder() + "/";
-  EXPECT_EQ(Texts(Chosen()), Names({f + "A.FIN", f + "B.FIN", f + "C.FIN"}));
+  EXPECT_EQ(Paths(Chosen()), Names({f + "A.FIN", f + "B.FIN", f + "C.FIN"}));
   EXPECT_EQ(Chosen()->currentRow(), 0);
 
   // The list scrolls sideways as far as its widest path, and no further once that path has gone.
@@ -445,10 +454,10 @@ TEST_F(FileSelectDialogTest, InsertRemoveAndClear) {
 
   select(1);
   Click(fileSelect, "cmdRemove");
-  EXPECT_EQ(Texts(Chosen()), Names({f + "A.FIN", f + "C.FIN"}));
+  EXPECT_EQ(Paths(Chosen()), Names({f + "A.FIN", f + "C.FIN"}));
   EXPECT_EQ(Chosen()->currentRow(), 0);
   Click(fileSelect, "cmdRemove");
-  EXPECT_EQ(Texts(Chosen()), Names({f + "C.FIN"}));
+  EXPECT_EQ(Paths(Chosen()), Names({f + "C.FIN"}));
   EXPECT_EQ(Chosen()->currentRow(), 0);  // the first, when the first went
   for (const char* button : {"cmdRemove", "cmdClear", "cmdOK"}) EXPECT_TRUE(Enabled(button)) << button;
 

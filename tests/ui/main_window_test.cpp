@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -14,7 +15,10 @@
 #include "support/example_models.h"
 #include "target/target_solver.h"
 #include "ui/cell_box.h"
+#include "ui/chart_layout.h"
 #include "ui/panel.h"
+#include "ui/picture_button.h"
+#include "ui/twips.h"
 
 namespace keldray {
 namespace {
@@ -216,6 +220,40 @@ TEST_F(MainWindowTest, CopyAndPasteMeetTheFigureRules) {
   window.PrepareMenu("mnuEdit");
   for (const char* item : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste"}) {
     EXPECT_FALSE(window.Action(item)->isEnabled()) << item;  // a button is no text box
+  }
+}
+
+TEST_F(MainWindowTest, CaptionsFitTheirBoxesAtEverySize) {
+  model().EnterDataEntryMode();  // the Data Entry button in sight
+  const QSize design(Px(kChartWidth), Px(kChartHeight));
+  const QSize outer = window.size() - window.centralWidget()->size();
+  for (double scale : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    window.resize(outer + design * scale);
+    QApplication::processEvents();
+    ASSERT_EQ(window.centralWidget()->size(), design * scale);
+    int captions = 0;
+    for (QLabel* label : window.centralWidget()->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty() || label->text().startsWith('-')) continue;  // fillers
+      ++captions;
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+          << label->objectName().toStdString() << " " << label->text().toStdString();
+    }
+    EXPECT_GT(captions, 50);
+    auto* dataEntry = static_cast<PictureButton*>(window.Button(0));
+    ASSERT_TRUE(dataEntry->isVisible());
+    // Its caption whole, its picture above it, both inside the button.
+    EXPECT_LE(dataEntry->fontMetrics().horizontalAdvance("Data Entry "), dataEntry->CaptionRect().width());
+    EXPECT_GE(dataEntry->PictureRect().height(), 16);
+    EXPECT_LE(dataEntry->PictureRect().bottom(), dataEntry->CaptionRect().top());
+    EXPECT_TRUE(dataEntry->rect().contains(dataEntry->PictureRect().united(dataEntry->CaptionRect())));
+    // Fonts stay proportional where the caption fits.
+    QLabel* revenue = nullptr;
+    for (QLabel* label : window.PanelAt(19)->findChildren<QLabel*>()) {
+      if (label->text() == "Revenue") revenue = label;
+    }
+    ASSERT_NE(revenue, nullptr);
+    EXPECT_DOUBLE_EQ(revenue->font().pointSizeF(), 7.5 * scale);
   }
 }
 

@@ -1,19 +1,24 @@
 // The program as a whole: start-up, the file commands and exit, on real files.
+#include "files/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 
 #include "files/model_document.h"
 #include "files/places.h"
-#include "files/startup.h"
 #include "scripted_host.h"
 #include "services/about_window.h"
 #include "support/temp_dir.h"
+#include "ui/file_dialogs.h"
+#include "ui/file_select_dialog.h"
 #include "ui/main_window.h"
 #include "ui/startup_sequence.h"
 
@@ -153,6 +158,83 @@ TEST_F(ProgramTest, ExitAsksAndWritesTheProfile) {
   EXPECT_FALSE(fs::exists(home.File("Unsaved.FIN")));
   EXPECT_EQ(host->profile().Read("Defaults", "RecentFile1"), Models() + "/DEMO1.FIN");
   EXPECT_FALSE(host->profile().Read("Screen", "ScreenWidth").empty());
+}
+
+TEST_F(ProgramTest, PackageImportsAndColoursAreOffered) {
+  StartProgram(*host, *main, *about, "");
+  const std::pair<const char*, const char*> imports[] = {{"mnuFileImportFundvale", "fundvale-sample.txt"},
+                                                         {"mnuFileImportBrackle", "brackle-sample.txt"},
+                                                         {"mnuFileImportLedgrix", "ledgrix-sample.txt"}};
+  for (const auto& [item, sample] : imports) {
+    SCOPED_TRACE(item);
+    model().ModelChanged = false;  // no save question
+    NewModel(model());
+    ASSERT_EQ(model().cells[kRevenue].Value, 0);
+    EXPECT_TRUE(main->Action(item)->isVisible());
+    host->chosenFiles = {ProgramFolder() + "/import/" + sample};
+    Choose("mnuFileImport", item);
+    EXPECT_TRUE(host->chosenFiles.empty());  // the import asked for its file
+    EXPECT_GT(model().cells[kRevenue].Value, 0);
+  }
+  EXPECT_TRUE(main->Menu("mnuOptionsColors")->menuAction()->isVisible());
+  const std::pair<const char*, int> schemes[] = {
+      {"mnuOptionsColorsTraditional", 2}, {"mnuOptionsColorsMonochrome", 0}, {"mnuOptionsColorsDefault", 1}};
+  for (const auto& [item, scheme] : schemes) {
+    SCOPED_TRACE(item);
+    EXPECT_TRUE(main->Action(item)->isVisible());
+    Choose("mnuOptionsColors", item);
+    EXPECT_EQ(model().ColourScheme, scheme);
+    EXPECT_TRUE(main->Action(item)->isChecked());
+    EXPECT_EQ(host->profile().Read("Defaults", "Color"), std::to_string(scheme));
+  }
+}
+
+// The real file dialog: notes the folder it starts in, then chooses path (or cancels when empty).
+std::string DialogStart(QtHost& host, const std::string& title, const std::string& path) {
+  std::string start;
+  QTimer::singleShot(0, [&start, path] {
+    auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    start = box->directory().absolutePath().toStdString();
+    if (path.empty()) {
+      box->reject();
+      return;
+    }
+    box->selectFile(QString::fromStdString(path));
+    QMetaObject::invokeMethod(box, "accept");
+  });
+  const auto chosen = host.QtHost::ChooseFile({FileDialog::Kind::Open, title, "FIN", "All Files (*.*)|*.*", ""});
+  EXPECT_EQ(chosen.value_or(""), path);
+  return start;
+}
+
+TEST_F(ProgramTest, FileDialogsStartWhereThePersonWorks) {
+  StartProgram(*host, *main, *about, "");
+  const std::string elsewhere = home.File("elsewhere");
+  fs::create_directories(elsewhere);
+  fs::copy_file(ProgramFolder() + "/DEMO1.FIN", elsewhere + "/Other.FIN");
+  const std::string canonicalModels = fs::canonical(Models()).string();
+  const std::string canonicalElsewhere = fs::canonical(elsewhere).string();
+  auto canonical = [](const std::string& path) { return fs::canonical(path).string(); };
+
+  // No model file yet: the samples' folder.
+  EXPECT_EQ(canonical(DialogStart(*host, "Keldray File Open", elsewhere + "/Other.FIN")), canonicalModels);
+  // The folder last used, kind by kind.
+  EXPECT_EQ(canonical(DialogStart(*host, "Keldray File Open", "")), canonicalElsewhere);
+  EXPECT_EQ(canonical(DialogStart(*host, "Keldray File Import", "")), canonicalModels);
+  // A model with a file: its folder.
+  model().ModelPath = Models() + "/DEMO1.FIN";
+  EXPECT_EQ(canonical(DialogStart(*host, "Keldray File Open", "")), canonicalModels);
+
+  // The consolidation list starts in the samples' folder too when the model has no file.
+  model().ModelPath.clear();
+  model().ModelFolder.clear();
+  CreateFileDialogs(*host, *main);
+  main->Action("mnuAdvancedConUnits")->trigger();
+  auto* select = main->findChild<frmFileSelect*>();
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(canonical(select->Folder().toStdString()), canonicalModels);
+  select->reject();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/reports/colour_schemes.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
@@ -14,11 +15,26 @@ QColor ToColor(Rgb rgb) { return QColor(int(rgb >> 16), int((rgb >> 8) & 0xFF), 
 
 std::string TagOf(const QWidget* widget) { return widget->property("tag").toString().toStdString(); }
 
+// Disabled text is grey, but a grey that still stands out from the background it is drawn on.
+void GreyDisabledText(QPalette& palette, QColor background) {
+  const QColor grey = background.lightness() >= 128 ? QColor(0x6E, 0x6E, 0x6E) : QColor(0xA8, 0xA8, 0xA8);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    palette.setColor(QPalette::Disabled, role, grey);
+  }
+}
+
 }  // namespace
+
+void GreyDisabledTextEverywhere() {
+  QPalette palette = QApplication::palette();
+  GreyDisabledText(palette, palette.color(QPalette::Button));
+  QApplication::setPalette(palette);
+}
 
 void ColourWindow(QWidget* window, int scheme) {
   QPalette windowPalette = window->palette();
   windowPalette.setColor(QPalette::Window, ToColor(NewColor(scheme, TagOf(window), 'B')));
+  GreyDisabledText(windowPalette, windowPalette.color(QPalette::Window));  // the menu bar's too
   window->setPalette(windowPalette);
   window->setAutoFillBackground(true);
 
@@ -31,11 +47,13 @@ void ColourWindow(QWidget* window, int scheme) {
       palette.setColor(QPalette::Text, ToColor(NewColor(scheme, tag, 'T')));
       palette.setColor(QPalette::Window, ToColor(NewColor(scheme, tag, 'E')));
       palette.setColor(QPalette::WindowText, ToColor(NewColor(scheme, tag, 'T')));
+      GreyDisabledText(palette, palette.color(QPalette::Base));
     } else {
       palette.setColor(QPalette::Window, ToColor(NewColor(scheme, tag, 'B')));
       palette.setColor(QPalette::WindowText, ToColor(NewColor(scheme, tag, 'F')));
       palette.setColor(QPalette::Button, ToColor(NewColor(scheme, tag, 'B')));
       palette.setColor(QPalette::ButtonText, ToColor(NewColor(scheme, tag, 'F')));
+      GreyDisabledText(palette, palette.color(QPalette::Button));
     }
     control->setPalette(palette);
   }

@@ -8,4 +8,8 @@ namespace keldray {
 // its "tag" property ("P" without one). Text boxes take the text-box colours.
 void ColourWindow(QWidget* window, int scheme);
 
+// Disabled controls of the windows no scheme colours (dialogs, menus, message boxes) grey, but
+// readable.
+void GreyDisabledTextEverywhere();
+
 }  // namespace keldray

@@ -43,9 +43,10 @@ void frmCritical::createPanels() {
   }
   for (const CriticalRow& row : CriticalRows()) {
     Panel* panel = panels.at(row.panel);
+    // The label stands on the same line as its figure: same height, both centred, same font.
     QLabel* label = AddLabel(panel, QStringLiteral("lblFC_%1").arg(row.box), QString::fromLatin1(row.label), 105, row.y,
-                             1395, 285, 'F', Arial(8.25));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                             1395, 220, 'F', Arial(8.25));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     AddBox(panel, row.box, 1800, row.y, 1005, 220, 'F', row.helpTopic);
   }
   AddEndBox(this, 16, QStringLiteral("Left"), 120, 3780);

@@ -20,7 +20,8 @@ void CreateViewWindows(QtHost& host, frmDuPont& main) {
       main.centralWidget()->findChild<QLabel*>(QStringLiteral("lblClientName"), Qt::FindDirectChildrenOnly);
   auto* accounts = new frmAccounts(host, &main, ownerName);
   auto* critical = new frmCritical(host, &main);
-  auto* funding = new frmFunding(host, &main);
+  // Funding belongs to Accounts: the window manager keeps it on top of the view it opens from.
+  auto* funding = new frmFunding(host, accounts);
   auto* period = new frmTimePeriod(host, &main);
   for (CellView* view : std::initializer_list<CellView*>{accounts, critical, funding, period}) host.AddView(view);
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,10 +17,12 @@
 #include "support/example_models.h"
 #include "ui/cell_box.h"
 #include "ui/main_window.h"
+#include "ui/twips.h"
 #include "ui/views/accounts_window.h"
 #include "ui/views/critical_window.h"
 #include "ui/views/funding_window.h"
 #include "ui/views/time_period_window.h"
+#include "ui/views/view_layouts.h"
 
 namespace keldray {
 namespace {
@@ -146,6 +149,8 @@ TEST_F(ViewWindowsTest, DataEntryModeAsksForTheOpeningFundingFirst) {
     EXPECT_TRUE(accounts()->isVisible());
     EXPECT_TRUE(accounts()->Button(0)->isVisible());  // the keyboard button of Data Entry Mode
     EXPECT_TRUE(funding()->isModal());
+    // Funding belongs to Accounts, so it stands on top of it rather than of the chart.
+    EXPECT_EQ(funding()->windowHandle()->transientParent(), accounts()->windowHandle());
     EXPECT_TRUE(host.screens().TopIs("FG"));
     EXPECT_TRUE(funding()->Box(0)->hasFocus());  // Net Debt Opening
     EXPECT_EQ(model().CurrentCell, kNetDebtOpening);
@@ -252,6 +257,66 @@ TEST_F(ViewWindowsTest, ColoursComeFromTheScheme) {
   }
   EXPECT_EQ(accounts()->palette().color(QPalette::Window), white);
   EXPECT_EQ(funding()->palette().color(QPalette::Window), grey);
+}
+
+// The first pixel row, within area of the picture, with dark ink on it: the top of the capitals and
+// figures of a line of text.
+int InkTop(const QImage& picture, const QRect& area) {
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (qGray(picture.pixel(x, y)) < 100) return y;
+    }
+  }
+  return -1;
+}
+
+TEST_F(ViewWindowsTest, CriticalKeldraysLabelsStandOnTheLineOfTheirFigures) {
+  model().LeaveDataEntryMode(false);
+  Open("mnuViewCriticalKeldray", critical());
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    critical()->resize(Px(kCriticalWidth) * scale, Px(kCriticalHeight) * scale);
+    Settle();
+    critical()->Button(1)->setFocus();  // no selection drawn in a box
+    Settle();
+    const QImage picture = critical()->grab().toImage();
+    int rows = 0;
+    for (QLabel* label : critical()->findChildren<QLabel*>()) {
+      if (!label->objectName().startsWith("lblFC_")) continue;
+      CellBox* box = critical()->Box(label->objectName().mid(6).toInt());
+      ASSERT_NE(box, nullptr);
+      const QRect labelArea(label->mapTo(critical(), QPoint(0, 0)), label->size());
+      const QRect boxArea(box->mapTo(critical(), QPoint(0, 0)), box->size());
+      const int labelTop = InkTop(picture, labelArea), figureTop = InkTop(picture, boxArea);
+      ASSERT_GE(labelTop, 0) << label->text().toStdString();
+      ASSERT_GE(figureTop, 0) << label->text().toStdString();
+      EXPECT_NEAR(labelTop, figureTop, scale) << label->text().toStdString();
+      ++rows;
+    }
+    EXPECT_EQ(rows, 16);
+  }
+}
+
+TEST_F(ViewWindowsTest, EnterPressesTheFocusedButton) {
+  const struct {
+    const char* name;
+    int button;
+    const char* typed;
+    double length;  // what the dialog leaves in Time Period
+  } cases[] = {{"OK", 0, "2", 2}, {"Cancel", 1, "3", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open("mnuOptionsPeriod", period());
+    Type(Enter(period()->Box(0)), c.typed);
+    QPushButton* button = period()->Button(c.button);
+    button->setFocus(Qt::TabFocusReason);
+    Settle();
+    ASSERT_TRUE(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Return);
+    Settle();
+    EXPECT_FALSE(period()->isVisible());
+    EXPECT_EQ(model().cells[kTimePeriod].Value, c.length);
+  }
 }
 
 // The Time Period dialog, step by step: a unit chosen or a length typed, then what the box shows

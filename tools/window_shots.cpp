@@ -1,0 +1,114 @@
+// keldray_window_shots OUT_FOLDER: a picture of every window of the program with the demo model, at
+// its design size and at 1.5 times that size, in each colour scheme. Run offscreen by
+// tools/window-shots; every message is answered OK without being shown.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+
+#include "files/model_document.h"
+#include "files/places.h"
+#include "services/about_window.h"
+#include "ui/description_dialog.h"
+#include "ui/file_dialogs.h"
+#include "ui/file_select_dialog.h"
+#include "ui/main_window.h"
+#include "ui/qt_host.h"
+#include "ui/target_window.h"
+#include "ui/views/view_windows.h"
+
+namespace {
+
+class QuietHost : public keldray::QtHost {
+ protected:
+  keldray::Answer AskPerson(const keldray::Message& message) override {
+    std::fprintf(stderr, "message: %s\n", message.text.c_str());
+    return keldray::Answer::Ok;
+  }
+};
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// Shows the window at scale times its design size (a window of fixed size stays as it is) and saves
+// its picture with its frame's contents.
+void Shoot(QWidget* window, const QString& folder, const QString& name, int scheme, double scale) {
+  const QSize design = window->property("designSize").toSize();
+  if (!design.isValid()) window->setProperty("designSize", window->size());
+  const QSize size = window->property("designSize").toSize();
+  window->show();
+  if (window->minimumSize() != window->maximumSize()) window->resize(size * scale);
+  Settle();
+  const QString file =
+      QStringLiteral("%1/%2-scheme%3-%4.png").arg(folder, name).arg(scheme).arg(scale == 1 ? "1x" : "1.5x");
+  if (window->grab().save(file)) std::printf("%s\n", qPrintable(file));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fputs("usage: keldray_window_shots OUT_FOLDER\n", stderr);
+    return 2;
+  }
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(folder);
+
+  QuietHost host;
+  keldray::frmDuPont main(host);
+  keldray::frmAbout about(host, &main);
+  keldray::CreateTargetWindow(host, main);
+  keldray::CreateViewWindows(host, main);
+  keldray::CreateFileDialogs(host, main);
+  keldray::Model& model = host.model();
+  if (!keldray::OpenModel(model, keldray::ProgramFolder() + "/DEMO1.FIN")) return 1;
+  model.ModelChanged = false;
+  main.show();
+  main.Views().ToggleView(keldray::kViewDuPont);  // every group in sight
+  Settle();
+
+  for (int scheme : {0, 1, 2}) {
+    host.SetScheme(scheme);
+    for (double scale : {1.0, 1.5}) {
+      Shoot(&main, folder, "main", scheme, scale);
+      for (const char* code : {"FB", "FC"}) {
+        QWidget* view = host.View(QString::fromLatin1(code))->Window();
+        Shoot(view, folder, view->objectName(), scheme, scale);
+        view->hide();
+      }
+      for (const char* code : {"FG", "FTP"}) {  // modal: shown for the picture only
+        QWidget* view = host.View(QString::fromLatin1(code))->Window();
+        Shoot(view, folder, view->objectName(), scheme, scale);
+        view->hide();
+      }
+      Shoot(&about, folder, "frmAbout", scheme, scale);
+      about.hide();
+      for (QWidget* dialog : std::initializer_list<QWidget*>{main.findChild<keldray::frmDescrip*>(),
+                                                             main.findChild<keldray::frmFileSelect*>()}) {
+        if (!dialog) continue;
+        Shoot(dialog, folder, dialog->objectName(), scheme, scale);
+        dialog->hide();
+      }
+    }
+  }
+  // A new model starts in Data Entry Mode, with its button in the chart.
+  model.EnterDataEntryMode();
+  for (int scheme : {0, 1, 2}) {
+    host.SetScheme(scheme);
+    for (double scale : {1.0, 1.5}) Shoot(&main, folder, "main-dataentry", scheme, scale);
+  }
+  model.LeaveDataEntryMode(false);
+  // The Target window lists the candidates for a target typed into a calculated box.
+  model.EnterValue(keldray::kEarningsBeforeInterestTax, model.cells[keldray::kEarningsBeforeInterestTax].Value * 1.2);
+  Settle();
+  if (keldray::CellView* target = host.View(QStringLiteral("FD"))) {
+    for (int scheme : {0, 1, 2}) {
+      host.SetScheme(scheme);
+      for (double scale : {1.0, 1.5}) Shoot(target->Window(), folder, "frmTarget", scheme, scale);
+    }
+  }
+  return 0;
+}
