@@ -28,5 +28,7 @@ int RunExport(const Options& options, const Arguments& args);
 int RunImport(const Options& options, const Arguments& args);
 int RunConsolidate(const Options& options, const Arguments& args);
 int RunRollover(const Options& options, const Arguments& args);
+int RunBridge(const Options& options, const Arguments& args);
+int RunSensitivity(const Options& options, const Arguments& args);
 
 }  // namespace keldray::cli
