@@ -6,6 +6,7 @@
 
 #include "services/about_window.h"
 #include "ui/file_dialogs.h"
+#include "ui/insight/insight_windows.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
 #include "ui/startup_sequence.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   keldray::frmAbout about(host, &window);
   keldray::CreateTargetWindow(host, window);
   keldray::CreateViewWindows(host, window);
+  keldray::CreateInsightWindows(host, window);
   keldray::CreateFileDialogs(host, window);
   QObject::connect(window.Action(QStringLiteral("mnuHelpAbout")), &QAction::triggered, &about, [&about] {
     about.SetSplash(false);
