@@ -108,8 +108,8 @@ void PrintSensitivity(const Model& m, const Sensitivity& s, bool json) {
           "%s{\"cell\":%d,\"name\":%s,\"down\":%s,\"up\":%s,\"swing\":%s,\"refused\":\"%s\",\"downValue\":%s,"
           "\"upValue\":%s}",
           i ? "," : "", d.cell, JsonString(Name(t, d.cell)).c_str(), JsonNumber(d.down).c_str(),
-          JsonNumber(d.up).c_str(), JsonNumber(d.swing).c_str(), RefusedText(d.refused), JsonNumber(d.downValue).c_str(),
-          JsonNumber(d.upValue).c_str());
+          JsonNumber(d.up).c_str(), JsonNumber(d.swing).c_str(), RefusedText(d.refused),
+          JsonNumber(d.downValue).c_str(), JsonNumber(d.upValue).c_str());
     }
     std::printf("]}\n");
     return;

@@ -101,14 +101,15 @@ Bridge BuildBridge(const CellTable& a, const CellTable& b, int cell) {
   }
   std::vector<double> forward(std::size(kGroups)), reverse(std::size(kGroups));
   std::vector<int> backwards(order.rbegin(), order.rend());
-  if (!Walk(a, b, cell, order, forward, bridge.failedStep) || !Walk(a, b, cell, backwards, reverse, bridge.failedStep)) {
+  if (!Walk(a, b, cell, order, forward, bridge.failedStep) ||
+      !Walk(a, b, cell, backwards, reverse, bridge.failedStep)) {
     bridge.status = BridgeStatus::CalculationFailed;
     return bridge;
   }
   for (int g : order) {
     const size_t i = size_t(g);
-    bridge.groups.push_back({g, kGroups[g].name, ShownCells(kGroups[g], a, b), forward[i], reverse[i],
-                             (forward[i] + reverse[i]) / 2});
+    bridge.groups.push_back(
+        {g, kGroups[g].name, ShownCells(kGroups[g], a, b), forward[i], reverse[i], (forward[i] + reverse[i]) / 2});
   }
   return bridge;
 }

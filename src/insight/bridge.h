@@ -32,26 +32,26 @@ std::span<const DriverGroup> DriverGroups();
 bool IsResultCell(const CellTable& cells, int cell);
 
 struct BridgeGroup {
-  int group = 0;           // index into DriverGroups()
+  int group = 0;  // index into DriverGroups()
   std::string name;
-  std::vector<int> cells;  // the group's cells that differ, as the chart shows them
-  double forward = 0;      // change caused when swapped in the chart's order
-  double reverse = 0;      // change caused when swapped in reverse order
-  double contribution = 0; // the average of the two
+  std::vector<int> cells;   // the group's cells that differ, as the chart shows them
+  double forward = 0;       // change caused when swapped in the chart's order
+  double reverse = 0;       // change caused when swapped in reverse order
+  double contribution = 0;  // the average of the two
 };
 
 enum class BridgeStatus {
   Done,
-  NotAResult,        // the cell is not a calculated cell
-  PeriodsDiffer,     // the models count their periods in different units
-  CalculationFailed, // a pass failed (status in failedStep)
+  NotAResult,         // the cell is not a calculated cell
+  PeriodsDiffer,      // the models count their periods in different units
+  CalculationFailed,  // a pass failed (status in failedStep)
 };
 
 struct Bridge {
   BridgeStatus status = BridgeStatus::Done;
   int cell = 0;
-  double from = 0;  // A's result, from A's drivers
-  double to = 0;    // B's result, from B's drivers
+  double from = 0;                  // A's result, from A's drivers
+  double to = 0;                    // B's result, from B's drivers
   std::vector<BridgeGroup> groups;  // the groups whose drivers differ, in the chart's order
   int failedStep = 0;
 };

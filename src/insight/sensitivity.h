@@ -22,14 +22,14 @@ struct DriverSwing {
   double down = 0, up = 0;            // the result after each move; the base when the move was refused
   double swing = 0;                   // |up - down|
   Refused refused = Refused::None;
-  std::string downReason, upReason;   // the program's message for a refused move
+  std::string downReason, upReason;  // the program's message for a refused move
 };
 
 enum class SensitivityStatus {
   Done,
-  NotAResult,   // the cell is not a calculated cell
-  BadStep,      // the step is not above 0 and at most kMaxStep
-  NotNow,       // Delta Mode or target mode: nothing can be typed
+  NotAResult,  // the cell is not a calculated cell
+  BadStep,     // the step is not above 0 and at most kMaxStep
+  NotNow,      // Delta Mode or target mode: nothing can be typed
 };
 
 inline constexpr double kMaxStep = 100;

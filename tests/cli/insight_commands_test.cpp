@@ -83,7 +83,8 @@ TEST_F(InsightCliTest, BridgeOfAModelWithItselfIsEmpty) {
   EXPECT_EQ(text.status, 0) << text.err;
   EXPECT_NE(text.out.find("No driver differs between the two models."), std::string::npos) << text.out;
   const CliRun json = Cli("bridge A.FIN A.FIN --cell '#65' --json");
-  EXPECT_TRUE(std::regex_search(json.out, std::regex(R"re("name":"Business Value",.*"groups":\[\]\}\n$)re"))) << json.out;
+  EXPECT_TRUE(std::regex_search(json.out, std::regex(R"re("name":"Business Value",.*"groups":\[\]\}\n$)re")))
+      << json.out;
   EXPECT_EQ(Numbers(json.out, "from"), Numbers(json.out, "to"));
 }
 
@@ -122,7 +123,8 @@ TEST_F(InsightCliTest, SensitivityJsonListsDriversBySwingWithRefusedMoves) {
   const CliRun run = Cli("sensitivity B.FIN --cell 'Return on Capital Employed %' --step 10 --json");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_TRUE(std::regex_search(run.out, std::regex(R"re(^\{"cell":57,"name":"Return on Capital Employed %","base":)re")))
+  EXPECT_TRUE(
+      std::regex_search(run.out, std::regex(R"re(^\{"cell":57,"name":"Return on Capital Employed %","base":)re")))
       << run.out;
   const std::regex driver(
       R"re(\{"cell":([0-9]+),"name":"[^"]+","down":[^,]+,"up":[^,]+,"swing":([^,]+),"refused":"(none|down|up|both)",)re"

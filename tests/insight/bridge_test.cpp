@@ -39,8 +39,14 @@ TEST_F(BridgeTest, ContributionsAddUpToTheChangeOnRandomPairs) {
   std::mt19937 random(20);
   std::uniform_real_distribution<double> factor(0.7, 1.3);
   std::bernoulli_distribution touched(0.5);
-  const int results[] = {kReturnOnCapitalEmployedPct, kBusinessValue, kEarningsBeforeInterestTax, kNetDebtClosing,
-                         kCashFlow, kNetProfitAfterTax, kSustainableGrowthPct, kDebtToEquity};
+  const int results[] = {kReturnOnCapitalEmployedPct,
+                         kBusinessValue,
+                         kEarningsBeforeInterestTax,
+                         kNetDebtClosing,
+                         kCashFlow,
+                         kNetProfitAfterTax,
+                         kSustainableGrowthPct,
+                         kDebtToEquity};
   for (int pair = 0; pair < 300; ++pair) {
     CellTable a = model.cells, b = model.cells;
     for (CellTable* t : {&a, &b}) {
@@ -154,7 +160,8 @@ TEST_F(BridgeTest, RefusesWhatCannotBeBridged) {
     const Bridge bridge = BuildBridge(model.cells, c.b, c.cell);
     EXPECT_EQ(bridge.status, c.status);
     EXPECT_TRUE(bridge.groups.empty());
-    EXPECT_NE(BridgeRefusal(bridge, model.cells).find(c.words), std::string::npos) << BridgeRefusal(bridge, model.cells);
+    EXPECT_NE(BridgeRefusal(bridge, model.cells).find(c.words), std::string::npos)
+        << BridgeRefusal(bridge, model.cells);
   }
 }
 

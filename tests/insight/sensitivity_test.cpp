@@ -40,12 +40,12 @@ TEST_F(SensitivityTest, MovesEachDriverAStepEitherWay) {
     int cell;
     double downValue, upValue, down, up;
   } cases[] = {
-      {kVariableCOGSPct, 50, 70, 250, 50},      // by points
-      {kVariableExpensesPct, 0, 20, 250, 50},   // by points
-      {kFixedCOGS, 90, 110, 160, 140},          // by 10 %
-      {kFixedExpenses, 45, 55, 155, 145},       // by 10 %
-      {kRevenue, 900, 1100, 120, 180},          // an amount, back-solved through its base
-      {kVariableCOGS, 540, 660, 210, 90},       // back-solves Variable COGS %
+      {kVariableCOGSPct, 50, 70, 250, 50},           // by points
+      {kVariableExpensesPct, 0, 20, 250, 50},        // by points
+      {kFixedCOGS, 90, 110, 160, 140},               // by 10 %
+      {kFixedExpenses, 45, 55, 155, 145},            // by 10 %
+      {kRevenue, 900, 1100, 120, 180},               // an amount, back-solved through its base
+      {kVariableCOGS, 540, 660, 210, 90},            // back-solves Variable COGS %
       {kRevenuePriceIncreasePct, -10, 10, 60, 240},  // a price change keeps Variable COGS
   };
   for (const auto& c : cases) {

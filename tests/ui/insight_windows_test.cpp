@@ -87,7 +87,8 @@ TEST_F(InsightWindowsTest, BridgeShowsTheMemoryAgainstTheModelAndFollowsEntries)
   EXPECT_DOUBLE_EQ(bridge->Figures().groups[0].contribution, -40);
   const auto* table = bridge->findChild<QTableWidget*>(QStringLiteral("grdBridge"));
   ASSERT_EQ(table->rowCount(), 3);
-  const char* expected[3][2] = {{"Model in memory", "150"}, {"Cost of Goods & Services", "-40"}, {"Model on screen", "110"}};
+  const char* expected[3][2] = {
+      {"Model in memory", "150"}, {"Cost of Goods & Services", "-40"}, {"Model on screen", "110"}};
   for (int r = 0; r < 3; ++r) {
     EXPECT_EQ(table->item(r, 0)->text(), expected[r][0]);
     EXPECT_EQ(table->item(r, 1)->text(), expected[r][1]);

@@ -58,7 +58,7 @@ frmBridge::frmBridge(QtHost& host, QWidget* parent)
 }
 
 bool frmBridge::Available(const Model& m) {
-  return !m.TargetMode && !m.DataEntryMode && (m.DeltaMode || m.UndoEnabled || m.RedoEnabled || m.MemoryLoaded);
+  return !m.TargetMode && (m.DeltaMode || m.UndoEnabled || m.RedoEnabled || m.MemoryLoaded);
 }
 
 void frmBridge::Refresh() {

@@ -22,7 +22,8 @@ class frmBridge : public InsightWindow {
   void Refresh() override;
   const Bridge& Figures() const { return bridge_; }
 
-  // The menu item's rule: a second model to compare with, outside Data Entry Mode and target mode.
+  // The menu item's rule: a second model to compare with, outside target mode. In Data Entry Mode
+  // too: the comparison only reads the two models.
   static bool Available(const Model& model);
 
  private:

@@ -2,8 +2,8 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QToolTip>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -32,12 +32,15 @@ std::pair<double, double> Range(double low, double high, bool& broken) {
   const double span = high - low;
   const double far = std::max(std::fabs(low), std::fabs(high));
   broken = (low > 0 || high < 0) && span < 0.2 * far;
-  if (!broken) {
-    low = std::min(low, 0.0);
-    high = std::max(high, 0.0);
+  if (broken) {
+    // The totals stand on a cut-off foot well below the lowest level, so that they still read as bars.
+    const double room = span > 0 ? span : std::max(far * 0.01, 1e-9);
+    return {low - 0.6 * room, high + 0.15 * room};
   }
+  low = std::min(low, 0.0);
+  high = std::max(high, 0.0);
   const double margin = std::max((high - low) * 0.1, 1e-9);
-  return {broken || low < 0 ? low - margin : low, broken || high > 0 ? high + margin : high};
+  return {low < 0 ? low - margin : low, high > 0 ? high + margin : high};
 }
 
 }  // namespace
@@ -129,7 +132,7 @@ void WaterfallChart::paintEvent(QPaintEvent*) {
     }
     p.setPen(colours.text);
     const QString value = format_ ? format_(bar.value) : QString::number(bar.value);
-    const QString shown = bar.total || bar.value < 0 ? value : '+' + value;
+    const QString shown = !bar.total && bar.value > 0 ? '+' + value : value;
     const int textTop = rise || bar.total ? box.top() - metrics.height() - 2 : box.bottom() + 2;
     p.drawText(QRect(int(i) * slot, textTop, slot, metrics.height()), Qt::AlignCenter, shown);
     p.drawText(QRect(int(i) * slot + 2, height() - labelRows + 4, slot - 4, labelRows - 4),
@@ -208,24 +211,28 @@ void TornadoChart::paintEvent(QPaintEvent*) {
     } moves[] = {{bar.down, bar.downRefused, colours.fall, colours.fallStyle},
                  {bar.up, bar.upRefused, colours.rise, colours.riseStyle}};
     for (const auto& move : moves) {
+      if (move.refused) continue;
       const int end = x(move.value);
       const QRect box(QPoint(std::min(centre, end), row.top() + 3), QPoint(std::max(centre, end), row.bottom() - 3));
-      if (!move.refused) {
-        p.fillRect(box, colours.back);
-        p.fillRect(box, QBrush(move.fill, move.style));
-        p.setPen(colours.outline);
-        p.drawRect(box);
-      }
-      // Figures stand outside the bars: to the left of the lower end, to the right of the higher.
-      const bool toLeft = end < centre || (end == centre && &move == &moves[0]);
-      const QString figure = move.refused ? QStringLiteral("refused") : text(move.value);
-      QRect place = toLeft ? QRect(std::min(centre, end) - valueWidth - 4, row.top(), valueWidth, row.height())
-                           : QRect(std::max(centre, end) + 4, row.top(), valueWidth, row.height());
+      p.fillRect(box, colours.back);
+      p.fillRect(box, QBrush(move.fill, move.style));
+      p.setPen(colours.outline);
+      p.drawRect(box);
+    }
+    // The lower result is written left of the bars, the higher right of them; a refused move says so.
+    const bool downFirst = bar.down < bar.up || (bar.down == bar.up && bar.downRefused);
+    const auto& lower = downFirst ? moves[0] : moves[1];
+    const auto& higher = downFirst ? moves[1] : moves[0];
+    const int lowX = std::min(centre, x(std::min(bar.down, bar.up)));
+    const int highX = std::max(centre, x(std::max(bar.down, bar.up)));
+    for (const auto& [move, place, align] :
+         {std::tuple{&lower, QRect(lowX - valueWidth - 4, row.top(), valueWidth, row.height()), Qt::AlignRight},
+          std::tuple{&higher, QRect(highX + 4, row.top(), valueWidth, row.height()), Qt::AlignLeft}}) {
       QFont font = p.font();
-      font.setItalic(move.refused);
+      font.setItalic(move->refused);
       p.setFont(font);
       p.setPen(colours.text);
-      p.drawText(place, (toLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, figure);
+      p.drawText(place, align | Qt::AlignVCenter, move->refused ? QStringLiteral("refused") : text(move->value));
       font.setItalic(false);
       p.setFont(font);
     }

@@ -24,8 +24,9 @@ QFont Arial(double points) {
 }
 
 // The results people ask about most come first in the chooser.
-constexpr int kUsualResults[] = {kReturnOnCapitalEmployedPct, kBusinessValue, kEarningsBeforeInterestTax,
-                                 kNetDebtClosing,             kCashFlow,      kNetProfitAfterTax};
+constexpr int kUsualResults[] = {
+    kReturnOnCapitalEmployedPct, kBusinessValue, kEarningsBeforeInterestTax, kNetDebtClosing, kCashFlow,
+    kNetProfitAfterTax};
 
 }  // namespace
 

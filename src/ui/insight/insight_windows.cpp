@@ -14,9 +14,9 @@ namespace keldray {
 namespace {
 
 // The views that open one group of the chart come before those that open many.
-constexpr int kViewsToTry[] = {kViewRevenue,  kViewCogs,    kViewExpenses, kViewEbit,    kViewNonCurrent,
-                               kViewCurrentLiabilities,     kViewCurrentAssets, kViewDetails, kViewFactors,
-                               kViewResults,  kViewFunding};
+constexpr int kViewsToTry[] = {
+    kViewRevenue,       kViewCogs,    kViewExpenses, kViewEbit,    kViewNonCurrent, kViewCurrentLiabilities,
+    kViewCurrentAssets, kViewDetails, kViewFactors,  kViewResults, kViewFunding};
 
 // The chart row of the panel that holds box; -1 when the box lies on an always-shown part.
 int ChartRowOf(frmDuPont& main, const CellBox* box) {

@@ -32,8 +32,7 @@ frmSensitivity::frmSensitivity(QtHost& host, QWidget* parent)
   step_->setProperty("tag", QStringLiteral("J"));
   Place(step_, 5340, 90, 1035, 315);
   connect(step_, &QComboBox::currentIndexChanged, this, &frmSensitivity::Refresh);
-  AddLabel(QStringLiteral("lblStepRule"), QStringLiteral("of amounts; points of percentages and days"), 6480, 135,
-           2400, 240, 7);
+  AddLabel(QStringLiteral("lblStepRule"), QStringLiteral("of amounts; points for % and days"), 6480, 135, 2400, 240, 7);
   summary_ = AddLabel(QStringLiteral("lblSummary"), QString(), 120, 480, 8760, 240, 7);
   summary_->setWordWrap(true);
 
