@@ -88,6 +88,18 @@ TEST_F(InsightCliTest, BridgeOfAModelWithItselfIsEmpty) {
   EXPECT_EQ(Numbers(json.out, "from"), Numbers(json.out, "to"));
 }
 
+TEST_F(InsightCliTest, BridgeTakesAModelSavedInDataEntryModeByItsDrivers) {
+  ASSERT_EQ(Cli("enter A.FIN D.FIN data-entry=on").status, 0);
+  ASSERT_NE(Cli("show D.FIN").out.find("Data Entry Mode: on"), std::string::npos);
+  const CliRun run = Cli("bridge A.FIN D.FIN --cell '#65' --json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const double from = Numbers(run.out, "from").at(0), to = Numbers(run.out, "to").at(0);
+  EXPECT_NEAR(to, from, 1e-6 * std::fabs(from));  // the same business, typed as accounts
+  double sum = 0;
+  for (double part : Numbers(run.out, "contribution")) sum += part;
+  EXPECT_NEAR(sum, to - from, 1e-9 * std::fabs(from));
+}
+
 TEST_F(InsightCliTest, BridgeAndSensitivityRefuseWhatTheyCannotDo) {
   testing::WriteFileBytes(dir.File("BAD.FIN"), "not a model");
   const struct {
