@@ -9,6 +9,7 @@
 #include "cli/cli_host.h"
 #include "cli/json.h"
 #include "cli/model_io.h"
+#include "cli/period_entry.h"
 #include "files/model_document.h"
 #include "model/model.h"
 #include "model/typing_rules.h"
@@ -49,7 +50,7 @@ struct CellEntry {
   int cell;
   double value;
 };
-using Entry = std::variant<DataEntrySwitch, CellEntry>;
+using Entry = std::variant<DataEntrySwitch, CellEntry, TimePeriodChoice>;
 
 std::optional<Entry> ParseEntry(const CellTable& cells, const std::string& text) {
   const auto equals = text.find('=');
@@ -58,6 +59,10 @@ std::optional<Entry> ParseEntry(const CellTable& cells, const std::string& text)
   const std::string value = text.substr(equals + 1);
   if (name == "data-entry") {
     if (value == "on" || value == "off") return DataEntrySwitch{value == "on"};
+    return std::nullopt;
+  }
+  if (name == "period") {
+    if (const auto period = ParsePeriod(value)) return *period;
     return std::nullopt;
   }
   const auto cell = FindCell(cells, name);
@@ -113,14 +118,14 @@ int RunShow(const Options& options, const Arguments& args) {
   }
   CliHost host(options.answer);
   Model model(host);
-  if (!OpenInput(model, args[0])) return kUsage;
+  if (const int opened = OpenInputModel(model, args[0]); opened != kSuccess) return opened;
   PrintModel(model, options.json);
   return host.Warned() ? kWarned : kSuccess;
 }
 
 int RunEnter(const Options& options, const Arguments& args) {
-  if (args.size() < 3) {
-    Usage("usage: enter MODEL.FIN OUT.FIN ENTRY...");
+  if (args.size() < 2) {
+    Usage("usage: enter MODEL.FIN OUT.FIN [ENTRY...]");
     return kUsage;
   }
   CliHost host(options.answer);
@@ -129,7 +134,8 @@ int RunEnter(const Options& options, const Arguments& args) {
   for (size_t i = 2; i < args.size(); ++i) {
     const auto entry = ParseEntry(model.cells, args[i]);
     if (!entry) {
-      std::fprintf(stderr, "keldray-cli: '%s' is not CELL=VALUE or data-entry=on|off\n", args[i].c_str());
+      std::fprintf(stderr, "keldray-cli: '%s' is not CELL=VALUE, period=N:UNIT or data-entry=on|off\n",
+                   args[i].c_str());
       return kUsage;
     }
     if (const auto* e = std::get_if<CellEntry>(&*entry); e && !HasBox(model.cells[e->cell]) && e->cell != kTimePeriod) {
@@ -140,12 +146,17 @@ int RunEnter(const Options& options, const Arguments& args) {
     entries.push_back(*entry);
   }
 
-  if (!OpenInput(model, args[0])) return kUsage;
+  if (const int opened = OpenInputModel(model, args[0]); opened != kSuccess) return opened;
   bool refused = false;
   for (const Entry& entry : entries) {
     if (const auto* s = std::get_if<DataEntrySwitch>(&entry)) {
       if (s->on && !model.DataEntryMode) model.EnterDataEntryMode();
       if (!s->on && model.DataEntryMode) model.LeaveDataEntryMode(true);
+      continue;
+    }
+    if (const auto* period = std::get_if<TimePeriodChoice>(&entry)) {
+      // The length is typed into the dialog's box first, under that box's rules.
+      if (!Typeable(model, {kTimePeriod, period->length}) || !EnterPeriod(model, *period)) refused = true;
       continue;
     }
     const auto& e = std::get<CellEntry>(entry);

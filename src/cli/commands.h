@@ -28,6 +28,8 @@ int RunExport(const Options& options, const Arguments& args);
 int RunImport(const Options& options, const Arguments& args);
 int RunConsolidate(const Options& options, const Arguments& args);
 int RunRollover(const Options& options, const Arguments& args);
+int RunAdvisor(const Options& options, const Arguments& args);
+int RunDownload(const Options& options, const Arguments& args);
 int RunBridge(const Options& options, const Arguments& args);
 int RunSensitivity(const Options& options, const Arguments& args);
 

@@ -16,7 +16,7 @@ constexpr std::string_view kUsageText =
     "Options (before the command):\n"
     "  --profile PATH          the profile (KELDRAY.INI) to use\n"
     "  --answer yes|no|cancel  the answer to every question the program asks (default: yes)\n"
-    "  --json                  machine-readable output on stdout (show, target,\n"
+    "  --json                  machine-readable output on stdout (show, target, advisor,\n"
     "                          bridge, sensitivity)\n"
     "  -h, --help              this text\n"
     "  --version               the program's version\n"
@@ -24,7 +24,9 @@ constexpr std::string_view kUsageText =
     "Commands:\n"
     "  new OUT.FIN                       write a new, empty model\n"
     "  show MODEL.FIN                    print the model: title, notes, modes, every cell\n"
-    "  enter MODEL.FIN OUT.FIN ENTRY...  make entries in order, write the result\n"
+    "  enter MODEL.FIN OUT.FIN [ENTRY...]\n"
+    "                                    make entries in order, write the result; with no\n"
+    "                                    entries, rewrite the model (a load and a save)\n"
     "  target MODEL.FIN CELL=VALUE [--apply CELL] [-o OUT.FIN]\n"
     "                                    list the candidates for a target; with --apply take that\n"
     "                                    candidate's whole solution, accept, write OUT.FIN\n"
@@ -34,6 +36,13 @@ constexpr std::string_view kUsageText =
     "  consolidate units|periods OUT.FIN IN.FIN...\n"
     "                                    consolidate model files, first to last\n"
     "  rollover MODEL.FIN OUT.FIN        roll a model over to the next period\n"
+    "  advisor [WORDS...] [--model MODEL.FIN] [--json]\n"
+    "                                    the Data Entry Advisor's list for the words of an account\n"
+    "                                    name: the fields it can go in (cell number, and value in\n"
+    "                                    the model) and their other names, indented; no words list\n"
+    "                                    every field that takes an entry\n"
+    "  download [--library URL] [--to DIR]\n"
+    "                                    fetch the model library's new files (defaults from the profile)\n"
     "  bridge A.FIN B.FIN [--cell CELL] [--json]\n"
     "                                    what moved a result (default Return on Capital Employed %)\n"
     "                                    from model A to model B, by driver group; each group's\n"
@@ -43,7 +52,9 @@ constexpr std::string_view kUsageText =
     "                                    percentages and days PCT points: the result's (default\n"
     "                                    Business Value) swing, largest first; refused moves marked\n"
     "\n"
-    "ENTRY is CELL=VALUE (a cell's name or #N, a plain decimal number) or data-entry=on|off.\n"
+    "ENTRY is CELL=VALUE (a cell's name or #N, a plain decimal number), data-entry=on|off, or\n"
+    "period=N:UNIT (UNIT days, weeks, months or years), which does what the Time Period dialog's\n"
+    "OK does.\n"
     "Messages the program shows go to stderr as TITLE: TEXT.\n"
     "Exit status: 0 all went well; 1 a warning or refusal was shown; 2 wrong usage or an unreadable\n"
     "input file.\n";
@@ -100,6 +111,8 @@ int main(int argc, char** argv) {
   if (command == "import") return RunImport(options, args);
   if (command == "consolidate") return RunConsolidate(options, args);
   if (command == "rollover") return RunRollover(options, args);
+  if (command == "advisor") return RunAdvisor(options, args);
+  if (command == "download") return RunDownload(options, args);
   if (command == "bridge") return RunBridge(options, args);
   if (command == "sensitivity") return RunSensitivity(options, args);
   return UsageError("unknown command '" + command + "'");

@@ -36,7 +36,7 @@ int RunRollover(const Options& options, const Arguments& args) {
   }
   CliHost host(options.answer);
   Model model(host);
-  if (!OpenInput(model, args[0])) return kUsage;
+  if (const int opened = OpenInputModel(model, args[0]); opened != kSuccess) return opened;
   RolloverModel(model);
   if (!WriteModel(model, args[1])) return kWarned;
   return host.Warned() ? kWarned : kSuccess;

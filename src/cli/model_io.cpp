@@ -1,13 +1,23 @@
 #include "cli/model_io.h"
 
+#include "cli/commands.h"
 #include "files/model_document.h"
 #include "model/model.h"
 
 namespace keldray::cli {
 
-bool OpenInput(Model& model, const std::string& path) {
+int OpenInputModel(Model& model, const std::string& path) {
   NewModel(model);
-  return OpenModel(model, path);
+  switch (OpenModelFile(model, path)) {
+    case OpenResult::Opened:
+      return kSuccess;
+    case OpenResult::Refused:
+      return kWarned;
+    case OpenResult::Cancelled:
+    case OpenResult::Unreadable:
+      break;
+  }
+  return kUsage;
 }
 
 bool WriteModel(Model& model, const std::string& path) {

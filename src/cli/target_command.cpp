@@ -106,7 +106,7 @@ int RunTarget(const Options& options, const Arguments& args) {
     std::fprintf(stderr, "keldray-cli: %s is not a calculated cell: use the enter command\n", name.c_str());
     return kUsage;
   }
-  if (!OpenInput(model, parsed->model)) return kUsage;
+  if (const int opened = OpenInputModel(model, parsed->model); opened != kSuccess) return opened;
   if (!CellAcceptsTyping(model, parsed->cell)) {
     model.Warn(CannotInputText(model, parsed->cell));
     return kWarned;

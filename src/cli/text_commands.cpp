@@ -51,7 +51,7 @@ int RunExport(const Options& options, const Arguments& args) {
   }
   CliHost host(options.answer);
   Model model(host);
-  if (!OpenInput(model, args[0])) return kUsage;
+  if (const int opened = OpenInputModel(model, args[0]); opened != kSuccess) return opened;
   if (!ExportText(model, args[1])) return kWarned;
   return host.Warned() ? kWarned : kSuccess;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "files/file_io.h"
 #include "files/model_file.h"
@@ -36,6 +37,19 @@ FileNumberIndex CellsByFileNumber(const CellTable& cells) {
 
 int CellOfFileNumber(const FileNumberIndex& byNumber, int fileNumber) {
   return fileNumber >= 0 && fileNumber < kTableSize ? byNumber[fileNumber] : 0;
+}
+
+// Puts back a model kept before a whole-model change that did not stand, and shows it.
+void RestoreModel(Model& m, const Model& kept) {
+  // First, as applying a scheme counts as a change of the model.
+  if (m.ColourScheme != kept.ColourScheme) m.host().ApplyColourScheme(kept.ColourScheme);
+  m = kept;
+  m.ShowAllCells();
+  // Showing Days works Time Period out again from it; the model stays bit for bit as it was.
+  m.cells = kept.cells;
+  m.host().SetPointer(Pointer::Normal);
+  m.host().StateChanged();
+  m.host().RefocusCurrentCell();
 }
 
 void TakeContents(Model& m, const ModelFileContents& c) {
@@ -107,20 +121,24 @@ bool SaveModel(Model& m, bool askForName) {
   return true;
 }
 
-bool OpenModel(Model& m, std::optional<std::string> path) {
-  if (!ConfirmSaveChanges(m)) return false;
+OpenResult OpenModelFile(Model& m, std::optional<std::string> path) {
+  if (!ConfirmSaveChanges(m)) return OpenResult::Cancelled;
   if (!path) {
     path = m.host().ChooseFile(ModelFileDialog(FileDialog::Kind::Open, "Keldray File Open", m.ModelPath));
-    if (!path || path->empty()) return false;
+    if (!path || path->empty()) return OpenResult::Cancelled;
   }
 
   std::string bytes;
   const FileResult loaded = ReadWholeFile(*path, kMaxModelFileSize, bytes);
   if (!loaded.ok) {
     FileWarning(m, kTitle, *path + "\n" + loaded.error);
-    return false;
+    return OpenResult::Unreadable;
   }
   return OpenModelImage(m, *path, bytes);
+}
+
+bool OpenModel(Model& m, std::optional<std::string> path) {
+  return OpenModelFile(m, std::move(path)) == OpenResult::Opened;
 }
 
 bool RefuseModelFile(Model& m, const std::string& path, const ModelFileRead& read, const std::string& damaged) {
@@ -142,13 +160,17 @@ bool RefuseModelFile(Model& m, const std::string& path, const ModelFileRead& rea
   return false;
 }
 
-bool OpenModelImage(Model& m, const std::string& path, std::string_view bytes) {
+OpenResult OpenModelImage(Model& m, const std::string& path, std::string_view bytes) {
   // The whole image is checked before anything changes, so that a damaged file leaves the model
   // as it was.
   const ModelFileRead read = DecodeModelFile(bytes);
   const std::string version = VersionText(read.contents.version);
-  if (RefuseModelFile(m, path, read, path + "\n" + read.problem)) return false;
+  if (RefuseModelFile(m, path, read, path + "\n" + read.problem)) return OpenResult::Unreadable;
 
+  // Leaving Data Entry Mode may find the file's model driving a cell out of its limits. The
+  // entry logic would then bring back its saved copy under this file's name; the open is refused
+  // instead, and everything goes back to this point.
+  const Model before = m;
   const ModelFileContents& contents = read.contents;
   m.host().SetPointer(Pointer::Busy);
   ClearDescription(m);
@@ -175,7 +197,14 @@ bool OpenModelImage(Model& m, const std::string& path, std::string_view bytes) {
            "If you SAVE this file some information may be lost.");
   }
   SplitRevenue(m.cells);
-  if (!contents.dataEntryMode) m.LeaveDataEntryMode(false);
+  if (!contents.dataEntryMode) {
+    m.SweepStoppedAt = 0;
+    m.LeaveDataEntryMode(false);
+    if (m.SweepStoppedAt != 0) {
+      RestoreModel(m, before);
+      return OpenResult::Refused;
+    }
+  }
   if (m.cells[kRevenueVolumeIncreasePct].Value != 0 || m.cells[kRevenuePriceIncreasePct].Value != 0) {
     m.host().OpenRevenueView();
   }
@@ -186,7 +215,7 @@ bool OpenModelImage(Model& m, const std::string& path, std::string_view bytes) {
   m.MemoryLoaded = true;
   m.host().StateChanged();
   m.host().AddRecentFile(path);
-  return true;
+  return OpenResult::Opened;
 }
 
 bool NewModel(Model& m) {

@@ -15,11 +15,22 @@ class Host;
 // no file. True when the file was written.
 bool SaveModel(Model& model, bool askForName);
 
+// How an open ended.
+enum class OpenResult {
+  Opened,
+  Cancelled,   // the save question or the dialog was cancelled
+  Unreadable,  // the file could not be read, or is no model file this version reads
+  Refused,     // the file was read, but its model drives a cell out of its limits once
+               // recalculated; the model, its file and its undo state are as before the open
+};
+
 // Replaces the model with a model file's; without a path the open dialog asks for one.
+OpenResult OpenModelFile(Model& model, std::optional<std::string> path = std::nullopt);
+// The same, true when the file was opened.
 bool OpenModel(Model& model, std::optional<std::string> path = std::nullopt);
 
 // The part of OpenModel after the file has been read: checks the image, then takes it.
-bool OpenModelImage(Model& model, const std::string& path, std::string_view bytes);
+OpenResult OpenModelImage(Model& model, const std::string& path, std::string_view bytes);
 
 // Replaces the model with an empty one in Data Entry Mode. False when the save question is cancelled.
 bool NewModel(Model& model);

@@ -32,7 +32,12 @@ std::string ProgramFolder() {
   std::error_code ec;
   const fs::path program = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return "data";
-  return (program.parent_path() / "data").string();
+  const fs::path beside = program.parent_path() / "data";
+  // An installed program keeps its files in share/keldray beside bin/; a build tree keeps them in
+  // data beside the program, which wins so that a build never picks up an installed copy.
+  const fs::path installed = program.parent_path().parent_path() / "share" / "keldray";
+  if (!fs::is_directory(beside, ec) && fs::is_directory(installed, ec)) return installed.string();
+  return beside.string();
 }
 
 bool SeedProfile(const std::string& profilePath, const std::string& defaultProfilePath) {

@@ -17,7 +17,7 @@ inline constexpr std::string_view kProfileFileName = "KELDRAY.INI";
 std::string DefaultProfilePath();
 
 // The folder of help, pictures, sample models and the default profile: $KELDRAY_HOME, else the
-// folder "data" beside the running program.
+// folder "data" beside the running program, else the installed "../share/keldray" beside it.
 std::string ProgramFolder();
 
 // Gives a person without a profile a copy of the default one, writable by them, creating its folder.

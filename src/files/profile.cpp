@@ -157,6 +157,13 @@ void SetValue(std::string& text, std::string_view section, std::string_view key,
   text.append("[").append(section).append("]").append(eol).append(entry);
 }
 
+// The value of an entry line as Read returns it.
+std::string ValueOf(std::string_view line) {
+  std::string_view value = Trim(line.substr(ParseLine(line).valueBegin));
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  return std::string(CutToCharacters(value, Profile::kMaxValueLength));
+}
+
 // Far more than any profile holds; bounds what a damaged or wrong file can make us allocate.
 constexpr size_t kMaxProfileSize = 16 << 20;
 
@@ -171,10 +178,27 @@ std::string Profile::Read(std::string_view section, std::string_view key) const 
   const std::vector<Line> lines = SplitLines(text);
   const Location at = Find(text, lines, Trim(section), Trim(key));
   if (at.entry < 0) return {};
-  const std::string_view line = LineText(text, lines[at.entry]);
-  std::string_view value = Trim(line.substr(ParseLine(line).valueBegin));
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-  return std::string(CutToCharacters(value, kMaxValueLength));
+  return ValueOf(LineText(text, lines[at.entry]));
+}
+
+std::vector<std::pair<std::string, std::string>> Profile::ReadSection(std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> entries;
+  std::string text;
+  std::error_code ec;
+  if (!fs::is_regular_file(path_, ec) || !ReadWholeFile(path_, kMaxProfileSize, text).ok) return entries;
+  section = Trim(section);
+  bool inSection = false;
+  for (const Line& line : SplitLines(text)) {
+    const std::string_view lineText = LineText(text, line);
+    const ParsedLine parsed = ParseLine(lineText);
+    if (parsed.kind == LineKind::Header) {
+      if (inSection) break;
+      inSection = EqualsIgnoringCase(parsed.name, section);
+    } else if (inSection && parsed.kind == LineKind::Entry) {
+      entries.emplace_back(parsed.name, ValueOf(lineText));
+    }
+  }
+  return entries;
 }
 
 bool Profile::Write(std::string_view section, std::string_view key, std::string_view value) {

@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "model/host.h"
 
@@ -35,6 +37,9 @@ class Profile {
   // The key's value, or "" when the file, the section or the key is missing or the file is unreadable.
   // The file is read afresh on every call.
   std::string Read(std::string_view section, std::string_view key) const;
+  // Every entry of the section in file order, each value as Read gives it; one reading of the
+  // file for callers that want many keys. Empty when the file or the section is missing.
+  std::vector<std::pair<std::string, std::string>> ReadSection(std::string_view section) const;
 
   // Stores the value: replaces the key's value in place, or adds the key at the end of its section,
   // or adds the section at the end of the file, creating the file when needed (its folder must

@@ -1,5 +1,6 @@
 #include "files/startup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +47,35 @@ long SavedTwips(const Profile& profile, std::string_view key, double fallback) {
   const std::string text = profile.Read("Screen", key);
   if (text.empty()) return Round(fallback);
   return Round(std::strtod(text.c_str(), nullptr));
+}
+
+bool Within(long from, long to, long start, long length) { return from >= start && to <= start + length; }
+
+// The title bar is the strip of the window's width just above its client area. When no monitor
+// holds all of it, the window is centred on the monitor under the middle of the bar (else the
+// primary one) along each axis on which the bar leaves it, never so high that the bar is cut.
+WindowPlace KeepTitleBarOnScreen(WindowPlace p, const ScreenMetrics& s) {
+  std::vector<ScreenRect> screens = s.screens;
+  if (screens.empty()) screens.push_back({0, 0, s.width, s.height});
+  const long barTop = p.top - s.titleBar;
+  for (const ScreenRect& r : screens) {
+    if (Within(p.left, p.left + p.width, r.left, r.width) && Within(barTop, p.top, r.top, r.height)) return p;
+  }
+  ScreenRect target = screens.front();
+  const long middle = p.left + p.width / 2;
+  for (const ScreenRect& r : screens) {
+    if (Within(middle, middle, r.left, r.width)) {
+      target = r;
+      break;
+    }
+  }
+  if (!Within(p.left, p.left + p.width, target.left, target.width)) {
+    p.left = std::max(target.left, target.left + Round((target.width - p.width) / 2.0));
+  }
+  if (!Within(barTop, p.top, target.top, target.height)) {
+    p.top = std::max(target.top + s.titleBar, target.top + Round((target.height - p.height) / 2.0));
+  }
+  return p;
 }
 
 }  // namespace
@@ -96,7 +126,7 @@ WindowPlace PlaceMainWindow(const Profile& profile, const ScreenMetrics& s) {
   if (right < s.virtualLeft || right > s.virtualWidth) p.left = Round((s.width - p.width) / 2.0);
   const long bottom = p.top + p.height + s.border;
   if (bottom < s.virtualTop || bottom > s.virtualHeight) p.top = Round((s.height - p.height) / 2.0);
-  return p;
+  return KeepTitleBarOnScreen(p, s);
 }
 
 bool ExitProgram(Model& model, RecentFiles& recentFiles, Profile& profile, const WindowPlace& place) {

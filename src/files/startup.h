@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace keldray {
 
@@ -38,21 +39,32 @@ enum class StartupFile { None, Model, Text };
 // nothing; an absolute path is a file like any other.
 StartupFile ClassifyCommandLine(std::string_view commandLine);
 
-// Main window place and size, in twips.
+// Main window place and size, in twips: its client area, without the frame the window manager
+// adds, so that exit writes what start-up applies whatever that frame measures.
 struct WindowPlace {
   long left = 0, top = 0, width = 0, height = 0;
 };
 inline constexpr long kDefaultWindowWidth = 9690;
 inline constexpr long kDefaultWindowHeight = 7365;
 
+// A rectangle on the desktop, twips.
+struct ScreenRect {
+  long left = 0, top = 0, width = 0, height = 0;
+};
+
 struct ScreenMetrics {
   long width = 0, height = 0;            // the primary screen, twips
   long virtualLeft = 0, virtualTop = 0;  // all monitors together, twips
   long virtualWidth = 0, virtualHeight = 0;
-  long border = 0;  // the window's outer width minus its client width
+  long border = 0;    // the window's outer width minus its client width
+  long titleBar = 0;  // the height of the title bar above the client area
+  // The usable area of each monitor, the primary first. None: the primary screen, at 0, 0.
+  std::vector<ScreenRect> screens;
 };
 
-// The saved [Screen] place, each axis centred instead when it would leave the virtual screen.
+// The saved [Screen] place, each axis centred instead when it would leave the virtual screen, or
+// when the title bar would not lie wholly on one monitor: a window that cannot be grabbed by its
+// title bar comes back onto the screen.
 WindowPlace PlaceMainWindow(const Profile& profile, const ScreenMetrics& screen);
 
 // Exit: Delta left and the save question asked (false: the program keeps running); then the recent

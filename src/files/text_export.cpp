@@ -15,22 +15,28 @@ namespace {
 
 constexpr int kValueColumn = 57;  // 1-based; the name field with its quotes and the comma fill 1 to 43
 
-// The shortest decimal digits that read back as the very same double, and the power of ten of the
-// first digit.
+// A file holds at most 15 significant digits a value: as many as a double carries for every
+// decimal a person types, so a typed figure comes back exactly and a calculated one to 1e-14.
+constexpr int kSignificantDigits = 15;
+
+// The value rounded to the nearest decimal of 15 significant digits, without its trailing zeros,
+// and the power of ten of the first digit.
 struct Digits {
   std::string digits;  // no trailing zeros, at least one digit
   int exponent = 0;
 };
 
-Digits ShortestDigits(double magnitude) {
+Digits RoundedDigits(double magnitude) {
   char text[64];
-  const auto written = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
+  const auto written =
+      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, kSignificantDigits - 1);
   const std::string_view s(text, static_cast<std::size_t>(written.ptr - text));  // "1.25e-01"
   const std::size_t e = s.find('e');
   Digits d;
   for (const char c : s.substr(0, e)) {
     if (c != '.') d.digits += c;
   }
+  d.digits.erase(d.digits.find_last_not_of('0') + 1);
   std::string_view power = s.substr(e + 1);
   const bool negative = power.front() == '-';
   power.remove_prefix(1);
@@ -49,9 +55,8 @@ bool IsExportedCell(const CellTable& cells, int cell) {
   return cell == kDays || (cell != kTimePeriod && cells[cell].Has(flags::Reportable));
 }
 
-// Significant digits: the fewest that give back the very same double when the file is imported.
-// That is at most 15 for every figure typed in or rounded by a person; a value a calculation left
-// (0.1 + 0.2, 1/3) may need 16 or 17, as 15 digits cannot tell every pair of doubles apart.
+// Significant digits: at most 15, the value rounded to the nearest such decimal and its trailing
+// zeros dropped, so that 0.1 + 0.2 reads " .3 ".
 //
 // Notation: plain decimals while the first digit's power of ten is from -5 to 14, that is for
 // 0.00001 <= |v| < 1e15, with no zero before the point (" .25 "); other values in exponent form,
@@ -60,7 +65,7 @@ bool IsExportedCell(const CellTable& cells, int cell) {
 // either form as one number. A zero is " 0 ".
 std::string FormatExportNumber(double value) {
   if (!std::isfinite(value) || value == 0) return " 0 ";  // no cell ever holds a non-finite value
-  const Digits d = ShortestDigits(std::fabs(value));
+  const Digits d = RoundedDigits(std::fabs(value));
 
   std::string text = value < 0 ? "-" : " ";
   const int size = static_cast<int>(d.digits.size());

@@ -61,6 +61,7 @@ bool Model::CommitEntry(int cell) {
 
 bool Model::ApplyEntry(int cell, unsigned options) {
   if (!IsModelCell(cell)) return false;
+  SweepStoppedAt = 0;
   const double entered = cells[cell].Value;
 
   CalcStatus status = AdjustDriver(cell) ? 0 : kDriverAdjustmentStatus;
@@ -97,6 +98,7 @@ bool Model::ApplyEntry(int cell, unsigned options) {
     if (verify && (c.Value < c.MinValue || c.Value > c.MaxValue)) {
       Warn(name + " of " + FormatCellValue(cells[cell].Value, cell) + " would cause " + std::string(c.TrimmedName()) +
            " to reach an unacceptable value." + ExplainDependencies(i));
+      SweepStoppedAt = i;
       if ((options & KeepOnFailure) == 0) {
         SwapWithSaved(true);
         host_->RefocusCurrentCell();

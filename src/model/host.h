@@ -8,7 +8,7 @@
 
 namespace keldray {
 
-enum class MessageIcon { Warning, Information, Error, Question };
+enum class MessageIcon { Warning, Information, Error, Question, None };
 enum class MessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 enum class Pointer { Normal, Busy, NoDrop };

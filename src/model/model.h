@@ -74,6 +74,9 @@ class Model {
 
   // Calculation passes run by ApplyEntry, for measuring the solver.
   std::uint64_t CalculationPasses = 0;
+  // The cell whose limits stopped the last ApplyEntry's sweep, 0 when none did: the entry was
+  // refused and, unless KeepOnFailure, taken back. Whole-model commands read it to refuse too.
+  int SweepStoppedAt = 0;
 
   // Display.
   void ShowCell(int cell);

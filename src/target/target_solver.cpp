@@ -237,6 +237,11 @@ std::optional<double> Search::Sensitivity(int i) {
 void Search::ScaleScores() {
   if (list_.topScore == 0) return;
   for (int k = 1; k <= list_.count; ++k) {
+    // top x 999 / top need not come back to 999 exactly, and the floor would make it 998.
+    if (list_.scores[k] == list_.topScore) {
+      list_.scores[k] = 999;
+      continue;
+    }
     const double scaled = std::floor(list_.scores[k] * 999 / list_.topScore);
     if (std::isfinite(scaled)) list_.scores[k] = scaled;
   }

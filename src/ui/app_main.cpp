@@ -1,14 +1,20 @@
 // keldray: the desktop program.
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
+#include "files/places.h"
 #include "services/about_window.h"
+#include "services/help_routes.h"
+#include "services/web_menu.h"
+#include "ui/advisor/advisor_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/insight/insight_windows.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
+#include "ui/single_instance.h"
 #include "ui/startup_sequence.h"
 #include "ui/target_window.h"
 #include "ui/views/view_windows.h"
@@ -35,6 +41,13 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Keldray"));
+  // The command line is one path, which may hold blanks.
+  const QString commandLine = QApplication::arguments().mid(1).join(' ');
+  const QString instanceName = keldray::InstanceSocketName();
+  if (const auto handOver = keldray::HandOverCommandLine(commandLine)) {
+    if (keldray::HandToRunningInstance(instanceName, *handOver)) return 0;
+  }
+  QApplication::setWindowIcon(QIcon(QString::fromStdString(keldray::ProgramFolder() + "/keldray.png")));
   // The window closes only through the exit sequence, which may be cancelled.
   QApplication::setQuitOnLastWindowClosed(false);
   keldray::QtHost host;
@@ -42,16 +55,20 @@ int main(int argc, char** argv) {
   keldray::frmAbout about(host, &window);
   keldray::CreateTargetWindow(host, window);
   keldray::CreateViewWindows(host, window);
+  keldray::CreateAdvisorWindow(host, window);
   keldray::CreateInsightWindows(host, window);
   keldray::CreateFileDialogs(host, window);
+  keldray::CreateHelp(host, window);
+  keldray::CreateWebServices(host, window);
   QObject::connect(window.Action(QStringLiteral("mnuHelpAbout")), &QAction::triggered, &about, [&about] {
     about.SetSplash(false);
     about.show();
   });
 
-  // The command line is one path, which may hold blanks.
-  const QString commandLine = QApplication::arguments().mid(1).join(' ');
   keldray::StartProgram(host, window, about, commandLine);
+  keldray::InstanceServer instance(instanceName);
+  QObject::connect(&instance, &keldray::InstanceServer::Received, &window,
+                   [&host, &window](const QString& line) { keldray::TakeSecondStart(host, window, line); });
   QObject::connect(&window, &keldray::frmDuPont::Closed, &app, &QApplication::quit);
   return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "model/help_topics.h"
 #include "ui/box_handlers.h"
 
 namespace keldray {
@@ -14,6 +15,8 @@ CellBox::CellBox(QWidget* parent, BoxHandlers& handlers, const QString& screen, 
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   setContextMenuPolicy(Qt::NoContextMenu);  // copy and paste go through the Edit menu's rules
   setTextMargins(0, 0, 2, 0);
+  // F1 opens the topic of the cell; a window may give its box another.
+  if (const int topic = CellHelpTopic(cell); topic > 0) setProperty("helpTopic", topic);
 }
 
 void CellBox::focusInEvent(QFocusEvent* event) {

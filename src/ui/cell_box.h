@@ -19,6 +19,8 @@ class CellBox : public QLineEdit {
   const QString& Screen() const { return screen_; }
   int Index() const { return index_; }
   int Cell() const { return cell_; }
+  // For a window whose rows show whichever cells its list holds at the moment.
+  void SetCell(int cell) { cell_ = cell; }
 
  protected:
   void focusInEvent(QFocusEvent* event) override;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "files/model_document.h"
+#include "model/help_topics.h"
 #include "ui/qt_host.h"
 #include "ui/twips.h"
 #include "ui/window_place.h"
@@ -124,7 +125,8 @@ frmDescrip::frmDescrip(QtHost& host, QWidget* parent)
   }
   connect(findChild<QPushButton*>(QStringLiteral("cmdOK")), &QPushButton::clicked, this, &frmDescrip::accept);
   connect(findChild<QPushButton*>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &frmDescrip::reject);
-  // "&Help" stays without an action until the program has its help viewer.
+  // The help service answers "&Help" from its topic; the dialog stays open.
+  findChild<QPushButton*>(QStringLiteral("cmdHelp"))->setProperty("helpTopic", help::kDescription);
   txtTitle_->installEventFilter(this);
 }
 

@@ -410,9 +410,10 @@ bool frmDuPont::eventFilter(QObject* watched, QEvent* event) {
 }
 
 WindowPlace frmDuPont::Place() const {
-  const QRect frame = frameGeometry();
-  return {frame.x() * kTwipsPerPixel, frame.y() * kTwipsPerPixel, frame.width() * kTwipsPerPixel,
-          frame.height() * kTwipsPerPixel};
+  // The client area: start-up applies the same measure, whatever frame the window manager adds.
+  const QRect client = geometry();
+  return {client.x() * kTwipsPerPixel, client.y() * kTwipsPerPixel, client.width() * kTwipsPerPixel,
+          client.height() * kTwipsPerPixel};
 }
 
 void frmDuPont::closeEvent(QCloseEvent* event) {

@@ -20,7 +20,9 @@ Profile& QtHost::profile() {
 }
 
 void QtHost::SetScheme(int scheme) {
-  for (CellView* view : views_) ColourWindow(view->Window(), scheme);
+  for (CellView* view : views_) {
+    if (view->FollowsColourScheme()) ColourWindow(view->Window(), scheme);
+  }
   model_.ColourScheme = scheme;
   model_.ModelChanged = true;
   if (onSchemeChanged) onSchemeChanged(scheme);
@@ -108,6 +110,8 @@ Answer QtHost::AskPerson(const Message& message) {
     case MessageIcon::Question:
       box.setIcon(QMessageBox::Question);
       break;
+    case MessageIcon::None:
+      break;
   }
   switch (message.buttons) {
     case MessageButtons::Ok:
@@ -124,6 +128,8 @@ Answer QtHost::AskPerson(const Message& message) {
       break;
   }
   switch (box.exec()) {
+    case QMessageBox::Ok:
+      return Answer::Ok;
     case QMessageBox::Yes:
       return Answer::Yes;
     case QMessageBox::No:
@@ -160,7 +166,11 @@ void QtHost::SetModelCaption(std::string_view caption) {
 }
 
 void QtHost::RefocusCurrentCell() {
-  if (CellBox* box = CurrentBox()) box->setFocus();
+  if (CellBox* box = CurrentBox()) {
+    box->setFocus();
+  } else if (CellView* view = TopView()) {
+    view->FocusWithoutCell();
+  }
 }
 
 void QtHost::FocusRevenueBox() {

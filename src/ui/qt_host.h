@@ -37,6 +37,10 @@ class CellView {
   virtual void BeforeKeyPress(CellBox* box) { (void)box; }
   // The position of the cell's box in the window's focus order; -1 for none.
   virtual int BoxTabIndex(int cell) const { (void)cell; return -1; }
+  // Where the focus goes back to when the current cell has no box in the window.
+  virtual void FocusWithoutCell() {}
+  // False for a window that keeps its own colours whatever the scheme.
+  virtual bool FollowsColourScheme() const { return true; }
 };
 
 class QtHost : public Host {
@@ -81,6 +85,7 @@ class QtHost : public Host {
   std::function<void(bool)> onBusyWindow;
   std::function<void(const TargetList&)> onShowTargetList;
   std::function<void()> onHideTargetList;
+  std::function<void()> onHideAdvisor;
 
   // Host.
   Answer ShowMessage(const Message& message) override;
@@ -101,6 +106,9 @@ class QtHost : public Host {
   void ShowTargetList(const TargetList& list) override;
   void HideTargetList() override {
     if (onHideTargetList) onHideTargetList();
+  }
+  void HideAdvisor() override {
+    if (onHideAdvisor) onHideAdvisor();
   }
 
  protected:

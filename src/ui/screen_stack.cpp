@@ -22,4 +22,8 @@ void ScreenStack::Push(std::string_view code) {
   slots_[0] = "FA";
 }
 
+void ScreenStack::Pop() {
+  if (depth_ > 1) --depth_;
+}
+
 }  // namespace keldray

@@ -16,6 +16,8 @@ class ScreenStack {
   void Reset();
   // A code already on top changes nothing; beyond nine codes the oldest above "FA" is dropped.
   void Push(std::string_view code);
+  // Drops the code on top; "FA" at the bottom stays.
+  void Pop();
   const std::string& Top() const { return slots_[depth_ - 1]; }
   bool TopIs(std::string_view code) const;
   int Depth() const { return depth_; }

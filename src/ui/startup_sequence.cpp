@@ -1,8 +1,11 @@
 #include "ui/startup_sequence.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 
 #include "files/model_document.h"
 #include "files/places.h"
@@ -19,6 +22,13 @@ namespace keldray {
 
 namespace {
 
+// A window manager's title bar, for a window not shown yet whose frame is still unknown.
+constexpr int kTitleBarAllowance = 30;  // pixels
+
+ScreenRect ToTwips(const QRect& r) {
+  return {r.x() * kTwipsPerPixel, r.y() * kTwipsPerPixel, r.width() * kTwipsPerPixel, r.height() * kTwipsPerPixel};
+}
+
 ScreenMetrics MeasureScreens(const QWidget& window) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   ScreenMetrics m;
@@ -32,10 +42,51 @@ ScreenMetrics MeasureScreens(const QWidget& window) {
   m.virtualWidth = all.width() * kTwipsPerPixel;
   m.virtualHeight = all.height() * kTwipsPerPixel;
   m.border = (window.frameGeometry().width() - window.width()) * kTwipsPerPixel;
+  const int frameTop = window.geometry().top() - window.frameGeometry().top();
+  m.titleBar = std::max(frameTop, kTitleBarAllowance) * kTwipsPerPixel;
+  m.screens.push_back(ToTwips(screen->availableGeometry()));
+  for (const QScreen* other : QGuiApplication::screens()) {
+    if (other != screen) m.screens.push_back(ToTwips(other->availableGeometry()));
+  }
   return m;
 }
 
 }  // namespace
+
+void OpenCommandLineFile(QtHost& host, frmDuPont& main, const QString& commandLine) {
+  Model& model = host.model();
+  switch (ClassifyCommandLine(commandLine.toStdString())) {
+    case StartupFile::Model:
+      if (OpenModel(model, commandLine.toStdString())) main.ShowRevenueIncrease();
+      break;
+    case StartupFile::Text:
+      ImportText(model, host.importProfile(), host.profile(), "KeldrayText", commandLine.toStdString());
+      break;
+    case StartupFile::None:
+      break;
+  }
+}
+
+std::optional<QString> HandOverCommandLine(const QString& commandLine) {
+  if (commandLine.isEmpty()) return commandLine;
+  const QString absolute = QFileInfo(commandLine).absoluteFilePath();
+  if (ClassifyCommandLine(commandLine.toStdString()) == StartupFile::None) return std::nullopt;
+  return absolute;
+}
+
+void TakeSecondStart(QtHost& host, frmDuPont& main, const QString& commandLine) {
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    modal->raise();
+    modal->activateWindow();
+    QTimer::singleShot(300, &main, [&host, &main, commandLine] { TakeSecondStart(host, main, commandLine); });
+    return;
+  }
+  if (main.isMinimized()) main.showNormal();
+  main.raise();
+  main.activateWindow();
+  OpenCommandLineFile(host, main, commandLine);
+  host.RefocusCurrentCell();
+}
 
 bool VersionReleasable(int minor, int revision) { return minor <= 99 && revision <= 26; }
 
@@ -65,20 +116,12 @@ void StartProgram(QtHost& host, frmDuPont& main, frmAbout& about, const QString&
   about.SetSplash(false);
   host.SetPointer(Pointer::Normal);
 
-  switch (ClassifyCommandLine(commandLine.toStdString())) {
-    case StartupFile::Model:
-      if (OpenModel(model, commandLine.toStdString())) main.ShowRevenueIncrease();
-      break;
-    case StartupFile::Text:
-      ImportText(model, host.importProfile(), host.profile(), "KeldrayText", commandLine.toStdString());
-      break;
-    case StartupFile::None:
-      break;
-  }
+  OpenCommandLineFile(host, main, commandLine);
 
+  // The place is the client area, as exit writes it (frmDuPont::Place).
   const WindowPlace place = PlaceMainWindow(host.profile(), MeasureScreens(main));
-  main.move(int(place.left / kTwipsPerPixel), int(place.top / kTwipsPerPixel));
-  main.resize(int(place.width / kTwipsPerPixel), int(place.height / kTwipsPerPixel));
+  main.setGeometry(int(place.left / kTwipsPerPixel), int(place.top / kTwipsPerPixel), int(place.width / kTwipsPerPixel),
+                   int(place.height / kTwipsPerPixel));
   main.show();
   main.FocusRevenue();
   host.RefocusCurrentCell();

@@ -101,8 +101,10 @@ TEST_F(CliTest, WrongUsageAndUnreadableInputWriteNothing) {
     const char* err;
   };
   const Case cases[] = {
-      {"enter NEW.FIN OUT.FIN Nonsense=1", "keldray-cli: 'Nonsense=1' is not CELL=VALUE or data-entry=on|off\n"},
-      {"enter NEW.FIN OUT.FIN Revenue=abc", "keldray-cli: 'Revenue=abc' is not CELL=VALUE or data-entry=on|off\n"},
+      {"enter NEW.FIN OUT.FIN Nonsense=1",
+       "keldray-cli: 'Nonsense=1' is not CELL=VALUE, period=N:UNIT or data-entry=on|off\n"},
+      {"enter NEW.FIN OUT.FIN Revenue=abc",
+       "keldray-cli: 'Revenue=abc' is not CELL=VALUE, period=N:UNIT or data-entry=on|off\n"},
       {"enter NEW.FIN OUT.FIN BASE\\ REVENUE=1", "keldray-cli: BASE REVENUE has no box to type into\n"},
       {"enter MISSING.FIN OUT.FIN Revenue=1", "Keldray: MISSING.FIN\nNo such file or directory\n"},
       {"enter TEXT.FIN OUT.FIN Revenue=1", "Keldray Error: TEXT.FIN is not recognisable as an Keldray File\n"},

@@ -108,6 +108,22 @@ TEST_F(ProfileTest, ReadsValuesAsStored) {
   }
 }
 
+TEST_F(ProfileTest, ReadSectionGivesEveryEntryAsReadWouldInFileOrder) {
+  Store(folder / "KELDRAY.INI", kSample);
+  const Profile profile((folder / "KELDRAY.INI").string());
+  const std::vector<std::pair<std::string, std::string>> defaults = profile.ReadSection(" defaults ");
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Color", "2"},    {"Spaced", "two words"}, {"Quoted", "C:\\Models\\Demo.mdl"}, {"Profile", "\"Revenue\",55,S"},
+      {"Lone", "\""},    {"Empty", ""},           {"Inner", "a\" \"b"},                {"Formula", "a=b"},
+      {"Twice", "first"}, {"twice", "second"},
+  };
+  EXPECT_EQ(defaults, expected);
+  EXPECT_EQ(profile.ReadSection("Screen"), (std::vector<std::pair<std::string, std::string>>{{"ScreenTop", "1200"},
+                                                                                            {"Bare", ""}}));
+  EXPECT_TRUE(profile.ReadSection("Missing").empty());
+  EXPECT_TRUE(Profile(folder.string()).ReadSection("Defaults").empty());
+}
+
 TEST_F(ProfileTest, MissingOrUnreadableFileReadsEmpty) {
   EXPECT_EQ(Profile((folder / "KELDRAY.INI").string()).Read("Defaults", "Color"), "");
   EXPECT_EQ(Profile(folder.string()).Read("Defaults", "Color"), "");

@@ -37,7 +37,7 @@ TEST(CommandLineTest, WhatTheCommandLineOpens) {
 
 TEST(PlacementTest, SavedPlaceOrCentredPerAxis) {
   // One 1920 x 1080 screen at 15 twips a pixel.
-  const ScreenMetrics screen{28800, 16200, 0, 0, 28800, 16200, 120};
+  const ScreenMetrics screen{28800, 16200, 0, 0, 28800, 16200, 120, 0, {}};
   struct Case {
     const char* what;
     const char* ini;
@@ -59,6 +59,39 @@ TEST(PlacementTest, SavedPlaceOrCentredPerAxis) {
     SCOPED_TRACE(c.what);
     testing::TempDir dir;
     testing::WriteFileBytes(dir.File("KELDRAY.INI"), c.ini);
+    const WindowPlace p = PlaceMainWindow(Profile(dir.File("KELDRAY.INI")), screen);
+    EXPECT_EQ(p.left, c.place.left);
+    EXPECT_EQ(p.top, c.place.top);
+    EXPECT_EQ(p.width, c.place.width);
+    EXPECT_EQ(p.height, c.place.height);
+  }
+}
+
+TEST(PlacementTest, ATitleBarNotWhollyOnAMonitorComesBackOnIt) {
+  // Two 1920 x 1080 monitors side by side at 15 twips a pixel; the title bar is 30 pixels.
+  ScreenMetrics screen{28800, 16200, 0, 0, 57600, 16200, 120, 450, {{0, 0, 28800, 16200}, {28800, 0, 28800, 16200}}};
+  struct Case {
+    const char* what;
+    long left, top, width, height;
+    WindowPlace place;
+  };
+  const Case cases[] = {
+      {"title bar above the top", 1500, -675, 9690, 7365, {1500, 4418, 9690, 7365}},
+      {"title bar cut by the top", 1500, 200, 9690, 7365, {1500, 4418, 9690, 7365}},
+      {"title bar just on", 1500, 450, 9690, 7365, {1500, 450, 9690, 7365}},
+      {"wholly on the second monitor", 30000, 1000, 9690, 7365, {30000, 1000, 9690, 7365}},
+      {"across the two monitors, mostly on the second", 25000, 1000, 12000, 7365, {37200, 1000, 12000, 7365}},
+      {"across the two monitors, mostly on the first", 20000, 1000, 12000, 7365, {8400, 1000, 12000, 7365}},
+      {"taller than the monitor", 1500, -675, 9690, 20000, {1500, 450, 9690, 20000}},
+      {"wider than the monitor", -600, 1000, 30000, 7365, {0, 1000, 30000, 7365}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    testing::WriteFileBytes(dir.File("KELDRAY.INI"), "[Screen]\nScreenLeft=" + std::to_string(c.left) +
+                                                         "\nScreenTop=" + std::to_string(c.top) +
+                                                         "\nScreenWidth=" + std::to_string(c.width) +
+                                                         "\nScreenHeight=" + std::to_string(c.height) + "\n");
     const WindowPlace p = PlaceMainWindow(Profile(dir.File("KELDRAY.INI")), screen);
     EXPECT_EQ(p.left, c.place.left);
     EXPECT_EQ(p.top, c.place.top);

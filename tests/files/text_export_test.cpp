@@ -89,17 +89,22 @@ TEST(ExportNumber, WritesPlainDecimalsOrAnExponent) {
       {-1200, "-1200 "},
       {36.5, " 36.5 "},
       {999999999, " 999999999 "},
-      {0.1 + 0.2, " .30000000000000004 "},
-      {1.0 / 3, " .3333333333333333 "},
-      {123456789.123456789, " 123456789.12345679 "},
+      // At most 15 significant digits, rounded to the nearest.
+      {0.1 + 0.2, " .3 "},
+      {-115.00000000000001, "-115 "},
+      {1.0 / 3, " .333333333333333 "},
+      {2.0 / 3, " .666666666666667 "},
+      {123456789.123456789, " 123456789.123457 "},
       {123456789012345, " 123456789012345 "},
+      {999999999999999.9, " 1E+15 "},
+      {99999.99999999999, " 100000 "},
       {0.00001, " .00001 "},
       {0.000012345, " .000012345 "},
       {1e-7, " 1E-07 "},
       {-1.5e-7, "-1.5E-07 "},
       {1e15, " 1E+15 "},
       {-2.5e100, "-2.5E+100 "},
-      {DBL_MAX, " 1.7976931348623157E+308 "},
+      {DBL_MAX, " 1.79769313486232E+308 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -107,8 +112,9 @@ TEST(ExportNumber, WritesPlainDecimalsOrAnExponent) {
   }
 }
 
-// Every double comes back from its text exactly, through the reader the import uses.
-TEST(ExportNumber, EveryDoubleReadsBackExactly) {
+// Every double comes back from its text through the reader the import uses, to 1e-14 of itself;
+// a figure of up to 15 significant digits, as people type them, comes back exactly.
+TEST(ExportNumber, EveryDoubleReadsBackTo15Digits) {
   std::mt19937_64 random(20240630);
   std::vector<double> values = {DBL_MIN, -DBL_MIN, 5e-324, DBL_MAX, 0.1, 1e14 + 0.5, 999999999999999.9};
   while (values.size() < 20000) {
@@ -120,12 +126,28 @@ TEST(ExportNumber, EveryDoubleReadsBackExactly) {
     values.push_back(std::ldexp(static_cast<double>(random() >> 11), -53) * std::pow(10.0, random() % 20) *
                      (random() % 2 ? 1 : -1));
   }
+  auto significantDigits = [](const std::string& text) {
+    const std::string mantissa = text.substr(0, text.find('E'));
+    const auto first = mantissa.find_first_of("123456789");
+    if (first == std::string::npos) return 0;
+    const auto last = mantissa.find_last_of("0123456789");
+    int count = 0;
+    for (auto i = first; i <= last; ++i) count += mantissa[i] != '.';
+    return count;
+  };
   for (const double v : values) {
     const std::string text = FormatExportNumber(v);
     ASSERT_TRUE(text.size() >= 3 && text.back() == ' ' && (text.front() == ' ' || text.front() == '-')) << text;
     ASSERT_EQ(text.front() == '-', v < 0) << text;
-    ASSERT_EQ(LeadingNumber(text), v) << text;
-    ASSERT_EQ(ParseLineNumbers("Cell  " + text).last, v) << text;
+    ASSERT_LE(significantDigits(text), 15) << text;
+    const double back = LeadingNumber(text);
+    ASSERT_LE(std::fabs(back - v), 1e-14 * std::fabs(v)) << text;
+    ASSERT_EQ(ParseLineNumbers("Cell  " + text).last, back) << text;
+  }
+  // Typed figures: whole numbers and cents of every size a cell takes.
+  for (int i = 0; i < 20000; ++i) {
+    const double typed = static_cast<double>(random() % 100000000000000) / 100 * (random() % 2 ? 1 : -1);
+    ASSERT_EQ(LeadingNumber(FormatExportNumber(typed)), typed) << FormatExportNumber(typed);
   }
 }
 

@@ -94,7 +94,9 @@ TEST_F(TextImportTest, EveryExportedLineFeedsItsOwnCellWithTheVeryValue) {
     const ImportMatch m = MatchImportLine(loaded, model.cells, line, calculated ? 1 : 0);
     ASSERT_EQ(m.kind, ImportMatch::Kind::Cell);
     EXPECT_EQ(m.cell, cell);
-    EXPECT_EQ(ParseLineNumbers(line).last, model.cells[cell].Value);
+    // The file holds 15 significant digits: the value to 1e-14 of itself.
+    const double value = model.cells[cell].Value;
+    EXPECT_LE(std::fabs(ParseLineNumbers(line).last - value), 1e-14 * std::fabs(value));
     if (calculated) {
       EXPECT_EQ(MatchImportLine(loaded, model.cells, line, 0).kind, ImportMatch::Kind::None);
     }
@@ -120,8 +122,8 @@ TEST_F(TextImportTest, ExportThenImportRebuildsTheModel) {
          Recalculate(m.cells);
        }},
   };
-  // Cells the import sets and the entry pass leaves alone come back bit for bit; those it derives
-  // from them again agree to the last few digits.
+  // Cells the import sets and the entry pass leaves alone come back as the file's 15 digits have
+  // them, to 1e-14 of themselves; those it derives from them again agree to the last few digits.
   const int kept[] = {
       kFixedAssets, kInvestments, kSundryNonCurrentAssets, kEquityAdjustment, kFixedCOGS,          kNetDebtOpening,
       kRevenue,     kDays,        kNumberOfShares,         kEquityOpening,    kPriceEarningsRatio, kInterest,
@@ -139,7 +141,10 @@ TEST_F(TextImportTest, ExportThenImportRebuildsTheModel) {
     EXPECT_TRUE(host.messages.empty()) << host.LastText();
     EXPECT_FALSE(model.TargetMode);
     EXPECT_TRUE(model.DataEntryMode);
-    for (const int cell : kept) EXPECT_EQ(model.cells[cell].Value, source.cells[cell].Value) << cell;
+    for (const int cell : kept) {
+      const double want = source.cells[cell].Value;
+      EXPECT_LE(std::fabs(model.cells[cell].Value - want), 1e-14 * std::fabs(want)) << cell;
+    }
     for (int cell = 1; cell <= kCellCount; ++cell) {
       if (!IsExportedCell(source.cells, cell)) continue;
       const double want = source.cells[cell].Value;

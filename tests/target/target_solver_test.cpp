@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "model/model.h"
@@ -189,6 +191,36 @@ TEST_F(TargetSolverTest, TypedChangeIsRescaledAndCancelRestores) {
   EndTargetMode(model, true);
   for (int cell = 1; cell <= kCellCount; ++cell) EXPECT_EQ(V(cell), before[cell].Value) << cell;
   EXPECT_FALSE(model.UndoEnabled);
+}
+
+// Accounts typed in Data Entry Mode with EBIT 290,000, then a target of 350,000. A 1 % change of
+// the strongest candidate moves EBIT by 9,900.0000000001164, and that times 999 divided by itself
+// falls just short of 999.
+TEST(TargetScoreTest, TheStrongestCandidateScores999) {
+  testing::RecordingHost host;
+  Model model(host);
+  MakeBare(model);
+  model.EnterDataEntryMode();
+  const std::pair<int, double> accounts[] = {{kRevenue, 1050000},
+                                             {kVariableCOGS, 550000},
+                                             {kFixedCOGS, 100000},
+                                             {kVariableExpenses, 60000},
+                                             {kFixedExpenses, 50000}};
+  for (const auto& [cell, value] : accounts) ASSERT_TRUE(model.EnterValue(cell, value));
+  ASSERT_TRUE(model.LeaveDataEntryMode(false));
+  ASSERT_EQ(model.cells[kEarningsBeforeInterestTax].Value, 290000);
+
+  model.EnterValue(kEarningsBeforeInterestTax, 350000);
+  ASSERT_TRUE(model.TargetMode);
+  ASSERT_GE(model.Target.count, 2);
+  EXPECT_EQ(model.Target.scores[1], 999);
+  // The others keep their share of 999, rounded down, in order.
+  for (int k = 2; k <= model.Target.count; ++k) {
+    EXPECT_LE(model.Target.scores[k], model.Target.scores[k - 1]);
+    EXPECT_EQ(model.Target.scores[k], std::floor(model.Target.scores[k]));
+  }
+  EXPECT_LT(model.Target.scores[model.Target.count], 999);
+  EXPECT_TRUE(host.messages.empty()) << host.LastText();
 }
 
 TEST(NumericTest, SmallHelpers) {

@@ -113,7 +113,7 @@ void frmAccounts::createButtons() {
     host_.RefocusCurrentCell();
   });
   connect(ok, &QPushButton::clicked, this, [this] { BackToChart(); });
-  // "&Help" opens topic 9 once the help viewer is in; until then it does nothing.
+  // "&Help" carries its topic: the help service opens it.
 }
 
 void frmAccounts::setTabOrder() {

@@ -61,7 +61,7 @@ void frmCritical::createButtons() {
     host_.screens().Reset();
     host_.ShowTopScreen();
   });
-  // "&Help" opens topic 137 once the help viewer is in; until then it does nothing.
+  // "&Help" carries its topic: the help service opens it.
 }
 
 void frmCritical::setTabOrder() {

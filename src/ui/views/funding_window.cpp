@@ -61,7 +61,7 @@ void frmFunding::createButtons() {
     Finish();
   });
   connect(back, &QPushButton::clicked, this, [this] { Finish(); });
-  // "&Help" opens topic 136 once the help viewer is in; until then it does nothing.
+  // "&Help" carries its topic: the help service opens it.
 }
 
 void frmFunding::setTabOrder() {

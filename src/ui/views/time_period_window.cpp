@@ -5,9 +5,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <cmath>
 
-#include "model/calculation.h"
+#include "model/time_period.h"
 #include "ui/cell_box.h"
 #include "ui/twips.h"
 #include "ui/views/view_layouts.h"
@@ -17,19 +16,6 @@ namespace keldray {
 namespace {
 
 constexpr int kHelpTopic = 14;
-constexpr int kDaysUnit = 0;
-
-int UnitOf(double periodsPerYear) {
-  const auto units = TimeUnits();
-  for (size_t i = 0; i < units.size(); ++i) {
-    if (units[i].periodsPerYear == periodsPerYear) return int(i);
-  }
-  return -1;
-}
-
-bool IsDays(double periodsPerYear) { return UnitOf(periodsPerYear) == kDaysUnit; }
-
-double NearestWhole(double value) { return std::floor(value + 0.5); }
 
 QGroupBox* Frame(QWidget* parent, int index, const QString& caption, int x, int y, int width, int height) {
   auto* frame = new QGroupBox(caption, parent);
@@ -88,7 +74,7 @@ void frmTimePeriod::createFrames() {
   for (QPushButton* button : {ok, cancel, help}) button->setFont(Arial(8.25));
   connect(ok, &QPushButton::clicked, this, [this] { Apply(pending_); });
   connect(cancel, &QPushButton::clicked, this, [this] { Apply(starting_); });
-  // "&Help" opens topic 14 once the help viewer is in; until then it does nothing.
+  // "&Help" carries its topic: the help service opens it.
 
   QWidget* previous = units_[0];
   for (QWidget* next : {static_cast<QWidget*>(units_[1]), static_cast<QWidget*>(units_[2]),
@@ -122,12 +108,12 @@ void frmTimePeriod::Capture() {
 
 void frmTimePeriod::ChangeUnit(int unit) {
   previous_ = pending_;
-  pending_.periodsPerYear = TimeUnits()[size_t(unit)].periodsPerYear;
+  pending_.periodsPerYear = kUnitPeriodsPerYear[unit];
   if (previous_.periodsPerYear != 0) {
     pending_.length = pending_.length * pending_.periodsPerYear / previous_.periodsPerYear;
   }
   // Days are shown whole; the pending length keeps its fraction until it is applied.
-  const double shown = unit == kDaysUnit ? NearestWhole(pending_.length) : pending_.length;
+  const double shown = unit == kDaysUnit ? NearestWholeDays(pending_.length) : pending_.length;
   Box(0)->setText(QString::fromStdString(host_.model().FormatCellValue(shown, kTimePeriod)));
   Validate(false);
 }
@@ -139,30 +125,15 @@ void frmTimePeriod::TakeTypedLength(double length) {
 }
 
 bool frmTimePeriod::Validate(bool wholeNumber) {
-  const CellTable& cells = host_.model().cells;
-  const double length = pending_.length;
-  const double days = length * DaysPerUnit(pending_.periodsPerYear);
-  bool valid = true;
-  if (days < cells[kDays].MinValue || days > cells[kDays].MaxValue) valid = false;
-  if (length < cells[kTimePeriod].MinValue || length > cells[kTimePeriod].MaxValue) valid = false;
-  if (wholeNumber && IsDays(pending_.periodsPerYear) && length != std::floor(length)) valid = false;
+  const bool valid = TimePeriodAcceptable(host_.model().cells, pending_, wholeNumber);
   Button(0)->setEnabled(valid);
   return valid;
 }
 
-void frmTimePeriod::Apply(Pair pair) {
-  const int unit = UnitOf(pair.periodsPerYear);
+void frmTimePeriod::Apply(TimePeriodChoice pair) {
+  const int unit = TimeUnitOf(pair.periodsPerYear);
   if (unit >= 0) units_[unit]->setChecked(true);
-  if (unit == kDaysUnit) pair.length = NearestWhole(pair.length);
-
-  Model& model = host_.model();
-  model.SaveUndoPoint(true);
-  model.cells[kTimePeriod].Value = pair.length;
-  host_.SetPointer(Pointer::Busy);
-  model.cells[kPeriodsPerYear].Value = pair.periodsPerYear;
-  model.ShowCell(kPeriodsPerYear);
-  model.CommitEntry(kTimePeriod);
-  host_.SetPointer(Pointer::Normal);
+  ApplyTimePeriod(host_.model(), pair);
   Finish();
 }
 

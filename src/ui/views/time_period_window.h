@@ -4,6 +4,7 @@
 // while the person edits them, keeps "&OK" disabled while the length is out of bounds, and enters
 // them into the model on "&OK" ("&Cancel" enters the values it started with).
 
+#include "model/time_period.h"
 #include "ui/views/view_kit.h"
 
 class QRadioButton;
@@ -14,12 +15,6 @@ class frmTimePeriod : public ViewWindow {
   Q_OBJECT
 
  public:
-  // A length (cell Time Period) and its unit (cell Periods/Year: 365, 52, 12 or 1).
-  struct Pair {
-    double length = 0;
-    double periodsPerYear = 0;
-  };
-
   frmTimePeriod(QtHost& host, QWidget* main);
   ~frmTimePeriod() override;
 
@@ -45,11 +40,11 @@ class frmTimePeriod : public ViewWindow {
   // Enables "&OK" exactly when the pending pair is within the limits of Time Period and Days.
   bool Validate(bool wholeNumber);
   // Enters the pair into the model and puts the dialog away.
-  void Apply(Pair pair);
+  void Apply(TimePeriodChoice pair);
 
   QRadioButton* units_[4] = {};
   QMetaObject::Connection focusWatch_;
-  Pair starting_, pending_, previous_;
+  TimePeriodChoice starting_, pending_, previous_;
 };
 
 }  // namespace keldray

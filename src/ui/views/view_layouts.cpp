@@ -93,10 +93,10 @@ constexpr FundingBox kFundingBoxes[] = {
 };
 
 constexpr TimeUnit kTimeUnits[] = {
-    {"Days", 365, 390},
-    {"Weeks", 52, 780},
-    {"Months", 12, 1170},
-    {"Years", 1, 1560},
+    {"Days", 390},
+    {"Weeks", 780},
+    {"Months", 1170},
+    {"Years", 1560},
 };
 // clang-format on
 

@@ -70,10 +70,10 @@ std::span<const FundingBox> FundingBoxes();
 inline constexpr int kTimePeriodWidth = 3225;
 inline constexpr int kTimePeriodHeight = 2265;
 
+// In the order of kUnitPeriodsPerYear.
 struct TimeUnit {
   const char* caption;
-  double periodsPerYear;  // the value of Periods/Year for the unit
-  int y;                  // of its option button in the "Units" frame
+  int y;  // of its option button in the "Units" frame
 };
 std::span<const TimeUnit> TimeUnits();
 

@@ -1,0 +1,21 @@
+// libFuzzer target: the model library's catalogue. Nothing may crash, and every name the program
+// would fetch and write must be a plain file name that stays inside the download folder.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "files/model_library.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  const keldray::Catalog catalog = keldray::ParseCatalog(std::string_view(reinterpret_cast<const char*>(data), size));
+  for (const std::string& name : catalog.names) {
+    if (!keldray::IsPlainFileName(name) || name.find('/') != std::string::npos ||
+        name.find("..") != std::string::npos || name.find('\0') != std::string::npos) {
+      std::abort();
+    }
+  }
+  for (const std::string& name : catalog.refused) {
+    if (keldray::IsPlainFileName(name)) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,169 @@
+#include "files/model_library.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "files/file_io.h"
+#include "files/profile.h"
+#include "model/host.h"
+#include "model/text.h"
+
+namespace keldray {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kDefaults = "Defaults";
+constexpr int kDefaultTimeout = 30;
+
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+bool ValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || (length == 2 && c < 0xC2) || i + length > s.size()) return false;
+    for (int k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// The leading integer of a text, as the profile's numbers are read: "45s" is 45, "abc" is 0.
+long LeadingInteger(std::string_view text) {
+  text = TrimBlanks(text);
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (value > 1'000'000'000) break;  // far beyond any time-out
+    value = value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+// [Defaults] ModelDownload as written, the default written back when it is empty.
+std::string SettledSetting(Profile& profile, Host& host) {
+  std::string folder = profile.Read(kDefaults, "ModelDownload");
+  if (folder.empty()) {
+    folder = DefaultDownloadFolder();
+    WriteProfile(profile, host, kDefaults, "ModelDownload", folder);
+  }
+  return folder;
+}
+
+}  // namespace
+
+Catalog ParseCatalog(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  Catalog catalog;
+  while (!text.empty()) {
+    const std::size_t end = text.find_first_of("\r\n");
+    std::string_view line = text.substr(0, end);
+    if (end == std::string_view::npos) {
+      text = {};
+    } else {
+      text.remove_prefix(end + (text.substr(end, 2) == "\r\n" ? 2 : 1));
+    }
+    if (line.empty() || static_cast<unsigned char>(line.front()) < '0') continue;
+    const std::string_view name = line.substr(0, line.find(' '));
+    (IsPlainFileName(name) ? catalog.names : catalog.refused).emplace_back(name);
+  }
+  return catalog;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name.size() > 255 || name.find("..") != std::string_view::npos) return false;
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+  }
+  for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(name[i]), next = static_cast<unsigned char>(name[i + 1]);
+    if (lead == 0xC2 && next >= 0x80 && next <= 0x9F) return false;  // U+0080 to U+009F
+  }
+  return ValidUtf8(name);
+}
+
+std::vector<std::string> BuildDownloadList(const Catalog& catalog, const std::string& folder) {
+  std::vector<std::string> list;
+  for (const std::string& name : catalog.names) {
+    if (!FileExists(folder + name)) list.push_back(name);
+  }
+  return list;
+}
+
+std::int64_t DownloadSizeLimit(std::string_view name) {
+  if (name == kReadmeName || name == kCatalogName) return std::int64_t{4} << 20;
+  if (name.size() >= 4 && EqualsIgnoringCase(name.substr(name.size() - 4), ".FIN")) return std::int64_t{64} << 10;
+  return std::int64_t{32} << 20;
+}
+
+std::string StoreDownload(const std::string& path, std::string_view bytes) {
+  const FileResult result = ReplaceFile(path, bytes);
+  return result.ok ? std::string() : result.error;
+}
+
+std::string LibraryAddress(const Profile& profile) {
+  return WithSlash(std::string(TrimBlanks(profile.Read(kDefaults, "ModelLibrary"))));
+}
+
+std::string DefaultDownloadFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data) return (fs::path(data) / "keldray" / "Models").string();
+  const char* home = std::getenv("HOME");
+  return (fs::path(home && *home ? home : ".") / ".local" / "share" / "keldray" / "Models").string();
+}
+
+std::string DownloadFolder(const Profile& profile) {
+  std::string folder = profile.Read(kDefaults, "ModelDownload");
+  return WithSlash(folder.empty() ? DefaultDownloadFolder() : folder);
+}
+
+std::string SettleDownloadFolder(Profile& profile, Host& host) { return WithSlash(SettledSetting(profile, host)); }
+
+std::optional<std::string> SetLocalModelDirectory(Profile& profile, Host& host) {
+  return PrepareDownloadFolder(SettledSetting(profile, host), host);
+}
+
+std::optional<std::string> PrepareDownloadFolder(const std::string& folder, Host& host) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  // A file standing where the folder should be cannot take the downloads either.
+  if (fs::is_directory(folder, ec)) return WithSlash(folder);
+  host.SetPointer(Pointer::NoDrop);
+  host.ShowMessage({std::string(kTitle), "The model directory " + folder + " cannot be created.", MessageIcon::Warning,
+                    MessageButtons::Ok});
+  host.SetPointer(Pointer::Normal);
+  return std::nullopt;
+}
+
+int RequestTimeout(Profile& profile, Host& host) {
+  long seconds = LeadingInteger(profile.Read(kDefaults, "RequestTimeout"));
+  if (seconds == 0) {
+    seconds = kDefaultTimeout;
+    WriteProfile(profile, host, kDefaults, "RequestTimeout", std::to_string(kDefaultTimeout));
+  }
+  return seconds < 0 ? 0 : static_cast<int>(seconds);
+}
+
+std::string FindReadme(const std::string& folder) {
+  const std::string exact = folder + std::string(kReadmeName);
+  if (FileExists(exact)) return exact;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (EqualsIgnoringCase(name, kReadmeName)) return it->path().string();
+  }
+  return {};
+}
+
+}  // namespace keldray

@@ -1,0 +1,92 @@
+#pragma once
+
+// The model library: a web folder holding README.txt, catalog.txt and the library's files. A run
+// fetches the read-me and the catalogue into the download folder, then every catalogue file the
+// folder lacks, one by one:
+//
+//   profile [Defaults] ModelLibrary, ModelDownload, RequestTimeout
+//     -> download folder settled (SetLocalModelDirectory)
+//     -> README.txt, catalog.txt fetched (services/library_run.h, Qt Network)
+//     -> ParseCatalog -> BuildDownloadList (names the folder lacks)
+//     -> each name fetched, checked (IsCompleteDownload, DownloadSizeLimit) and stored (StoreDownload)
+//
+// This part is the logic without the network, shared by the desktop program and keldray-cli.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace keldray {
+
+class Host;
+class Profile;
+
+inline constexpr std::string_view kReadmeName = "README.txt";
+inline constexpr std::string_view kCatalogName = "catalog.txt";
+
+// The catalogue:
+//
+//   catalog = [UTF-8 byte order mark] { line } ;   lines end in LF, CR LF or CR
+//   line    = ignored | entry ;
+//   ignored = a line whose first byte sorts before "0": empty, a blank, "#", "-", "." ...
+//   entry   = name [ " " anything ] ;               e.g. "SAMPLE1.FIN 1390"
+//
+// A name is used only when it is a plain file name (IsPlainFileName); the others are refused, so
+// that no catalogue can make the program write outside the download folder.
+struct Catalog {
+  std::vector<std::string> names;    // in catalogue order
+  std::vector<std::string> refused;  // names that are not plain file names
+};
+Catalog ParseCatalog(std::string_view text);
+
+// A name that stays inside its folder: 1 to 255 bytes of valid UTF-8, without "/", "\", "..", ":"
+// (drives, streams) or control characters (C0, DEL, C1).
+bool IsPlainFileName(std::string_view name);
+
+// The names of the catalogue not present in the folder (folder ends in "/"), in catalogue order.
+std::vector<std::string> BuildDownloadList(const Catalog& catalog, const std::string& folder);
+
+// The most bytes a library file may have: a model file is about 1.5 KB, so 64 KB; the read-me and
+// the catalogue 4 MB; anything else 32 MB. A server cannot fill the disk beyond these.
+std::int64_t DownloadSizeLimit(std::string_view name);
+
+// A transfer that returned 51 bytes or fewer is a short error page, not a library file.
+inline constexpr std::size_t kShortestDownload = 52;
+inline bool IsCompleteDownload(std::size_t bytes) { return bytes >= kShortestDownload; }
+
+// Writes a fetched file into place: to a temporary file in the same folder, renamed over the target
+// once whole, so a failed write never leaves a partial file nor replaces a good one. Empty when
+// stored, else the system's text of the error.
+std::string StoreDownload(const std::string& path, std::string_view bytes);
+
+// The library's base address ([Defaults] ModelLibrary), ending in "/" when it is not empty.
+std::string LibraryAddress(const Profile& profile);
+
+// The download folder when the profile names none: the Models folder of the person's data folder
+// ($XDG_DATA_HOME/keldray/Models, else ~/.local/share/keldray/Models).
+std::string DefaultDownloadFolder();
+
+// [Defaults] ModelDownload as used, ending in "/"; the default when empty. Reads only.
+std::string DownloadFolder(const Profile& profile);
+
+// [Defaults] ModelDownload, ending in "/"; an empty setting becomes the default and is written back.
+std::string SettleDownloadFolder(Profile& profile, Host& host);
+
+// Settles the download folder: an empty setting becomes the default and is written back; the folder
+// is created. The folder, ending in "/", or nothing after the message
+// "The model directory ... cannot be created.".
+std::optional<std::string> SetLocalModelDirectory(Profile& profile, Host& host);
+// The same for a folder given otherwise (keldray-cli --to).
+std::optional<std::string> PrepareDownloadFolder(const std::string& folder, Host& host);
+
+// [Defaults] RequestTimeout in seconds, read as an integer: 0, missing or not a number becomes 30 and
+// is written back. 0 is returned for no time-out (-1, or any negative number).
+int RequestTimeout(Profile& profile, Host& host);
+
+// The read-me in the folder: README.txt as the download writes it, else a file of that name in
+// another letter case. Empty when there is none.
+std::string FindReadme(const std::string& folder);
+
+}  // namespace keldray

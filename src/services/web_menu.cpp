@@ -1,0 +1,39 @@
+#include "services/web_menu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "files/model_library.h"
+#include "services/download_window.h"
+#include "services/mail.h"
+#include "ui/main_window.h"
+
+namespace keldray {
+
+void CreateWebServices(QtHost& host, frmDuPont& main) {
+  auto* download = new frmInternet(host, &main);
+  auto* mailer = new Mailer(host, main.centralWidget(), &main);
+  mailer->setObjectName(QStringLiteral("Mailer"));
+  auto on = [&main](const char* name, auto slot) {
+    QObject::connect(main.Action(QString::fromLatin1(name)), &QAction::triggered, &main, slot);
+  };
+  on("mnuFileEmailModel", [&host, mailer] {
+    mailer->EmailModel();
+    host.RefocusCurrentCell();
+  });
+  on("mnuFileEmailScreen", [&host, mailer] {
+    mailer->EmailScreen();
+    host.RefocusCurrentCell();
+  });
+  on("mnuFileViewReadme", [download] { download->ShowReadme(); });
+  on("mnuFileWebInformation", [download] { download->ModelDirectoryDownload(); });
+
+  QObject::connect(main.Menu(QStringLiteral("mnuFileOntheWeb")), &QMenu::aboutToShow, &main, [&host, &main] {
+    const Profile& profile = host.profile();
+    main.Action(QStringLiteral("mnuFileWebInformation"))->setEnabled(!LibraryAddress(profile).empty());
+    main.Action(QStringLiteral("mnuFileViewReadme"))->setEnabled(!FindReadme(DownloadFolder(profile)).empty());
+  });
+  QObject::connect(&main, &frmDuPont::Closed, mailer, &Mailer::RemovePicture);
+}
+
+}  // namespace keldray

@@ -1,0 +1,211 @@
+#include "files/model_library.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/model_document.h"
+#include "files/places.h"
+#include "files/profile.h"
+#include "model/model.h"
+#include "support/recording_host.h"
+#include "support/temp_dir.h"
+
+namespace keldray {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+TEST(CatalogTest, NamesAreTheFirstWordOfLinesThatDoNotSortBeforeZero) {
+  struct Case {
+    const char* what;
+    std::string text;
+    Names names;
+    Names refused;
+  };
+  const Case cases[] = {
+      {"name and size", "SAMPLE1.FIN 1390\nZLEARN1.FIN\n", {"SAMPLE1.FIN", "ZLEARN1.FIN"}, {}},
+      {"blank and blank-led lines", "\n \nA.FIN\n  B.FIN 20\n\tC.FIN\n", {"A.FIN"}, {}},
+      {"notes", "# note\n- rule\n.hidden\n!x\n0.FIN\n", {"0.FIN"}, {}},
+      {"CR LF, CR and no final break", "A.FIN 1\r\nB.FIN\rC.FIN", {"A.FIN", "B.FIN", "C.FIN"}, {}},
+      {"byte order mark", "\xEF\xBB\xBFREADME2.txt 10\n", {"README2.txt"}, {}},
+      {"leading dot and slash are notes", "../x\n/etc/x\n..\\x\n", {}, {}},
+      {"hostile names",
+       "a/b\na\\b\nC:x\nx..y\nbad\x1b[2J\nok.FIN\n",
+       {"ok.FIN"},
+       {"a/b", "a\\b", "C:x", "x..y", "bad\x1b[2J"}},
+      {"empty", "", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Catalog catalog = ParseCatalog(c.text);
+    EXPECT_EQ(catalog.names, c.names);
+    EXPECT_EQ(catalog.refused, c.refused);
+  }
+}
+
+TEST(CatalogTest, PlainFileNames) {
+  struct Case {
+    std::string name;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"SAMPLE1.FIN", true},
+      {"Users Guide.pdf", true},
+      {"Gew\xC3\xBCrz.FIN", true},
+      {std::string(255, 'a'), true},
+      {"", false},
+      {std::string(256, 'a'), false},
+      {"..", false},
+      {"../x", false},
+      {"/etc/x", false},
+      {"a/b", false},
+      {"a\\b", false},
+      {"C:x", false},
+      {"a\tb", false},
+      {std::string("a\0b", 3), false},
+      {"a\x7F", false},
+      {"a\xC2\x85", false},  // a C1 control character
+      {"a\xC3", false},      // cut UTF-8
+      {"a\xFF", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << '"' << c.name << '"';
+}
+
+TEST(CatalogTest, TheDownloadListLeavesOutFilesThatArePresent) {
+  testing::TempDir dir;
+  testing::WriteFileBytes(dir.File("B.FIN"), "old");
+  const Catalog catalog = ParseCatalog("A.FIN\nB.FIN\nC.FIN\n");
+  EXPECT_EQ(BuildDownloadList(catalog, dir.Path().string() + "/"), (Names{"A.FIN", "C.FIN"}));
+}
+
+TEST(DownloadLimitsTest, ShortAnswersAndSizes) {
+  EXPECT_FALSE(IsCompleteDownload(0));
+  EXPECT_FALSE(IsCompleteDownload(51));
+  EXPECT_TRUE(IsCompleteDownload(52));
+  EXPECT_EQ(DownloadSizeLimit("SAMPLE1.FIN"), 65536);
+  EXPECT_EQ(DownloadSizeLimit("plan.fin"), 65536);
+  EXPECT_EQ(DownloadSizeLimit("catalog.txt"), 4 << 20);
+  EXPECT_EQ(DownloadSizeLimit("README.txt"), 4 << 20);
+  EXPECT_EQ(DownloadSizeLimit("Users Guide.pdf"), 32 << 20);
+}
+
+TEST(DownloadSettingsTest, RequestTimeout) {
+  struct Case {
+    const char* ini;
+    int seconds;
+    const char* stored;  // the profile's value afterwards
+  };
+  const Case cases[] = {
+      {"", 30, "30"},
+      {"RequestTimeout=abc\n", 30, "30"},
+      {"RequestTimeout=0\n", 30, "30"},
+      {"RequestTimeout=-1\n", 0, "-1"},
+      {"RequestTimeout=45\n", 45, "45"},
+      {"RequestTimeout=12s\n", 12, "12s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    testing::TempDir dir;
+    testing::WriteFileBytes(dir.File("KELDRAY.INI"), std::string("[Defaults]\n") + c.ini);
+    Profile profile(dir.File("KELDRAY.INI"));
+    testing::RecordingHost host;
+    EXPECT_EQ(RequestTimeout(profile, host), c.seconds);
+    EXPECT_EQ(profile.Read("Defaults", "RequestTimeout"), c.stored);
+    EXPECT_TRUE(host.messages.empty());
+  }
+}
+
+class DownloadFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    oldData = old ? old : "";
+    hadData = old != nullptr;
+    setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadData) {
+      setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+  }
+  testing::TempDir dir;
+  Profile profile{dir.File("KELDRAY.INI")};
+  testing::RecordingHost host;
+  std::string oldData;
+  bool hadData = false;
+};
+
+TEST_F(DownloadFolderTest, AnEmptySettingBecomesTheDataFolderAndIsWrittenBack) {
+  const std::string expected = dir.File("data") + "/keldray/Models";
+  EXPECT_EQ(DownloadFolder(profile), expected + "/");
+  EXPECT_FALSE(fs::exists(expected)) << "reading the setting makes nothing";
+
+  EXPECT_EQ(SetLocalModelDirectory(profile, host), expected + "/");
+  EXPECT_TRUE(fs::is_directory(expected));
+  EXPECT_EQ(profile.Read("Defaults", "ModelDownload"), expected);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(DownloadFolderTest, AFolderThatCannotBeMadeIsReported) {
+  testing::WriteFileBytes(dir.File("file"), "x");
+  for (const std::string& folder : {dir.File("file"), dir.File("file") + "/Models"}) {
+    SCOPED_TRACE(folder);
+    profile.Write("Defaults", "ModelDownload", folder);
+    host.messages.clear();
+    EXPECT_EQ(SetLocalModelDirectory(profile, host), std::nullopt);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "The model directory " + folder + " cannot be created.");
+    EXPECT_EQ(host.messages[0].title, "Keldray");
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Warning);
+  }
+}
+
+TEST_F(DownloadFolderTest, TheReadmeIsFoundInAnyLetterCase) {
+  const std::string folder = dir.Path().string() + "/";
+  EXPECT_EQ(FindReadme(folder), "");
+  testing::WriteFileBytes(dir.File("Readme.txt"), "read me");
+  EXPECT_EQ(FindReadme(folder), dir.File("Readme.txt"));
+  testing::WriteFileBytes(dir.File("README.txt"), "read me");
+  EXPECT_EQ(FindReadme(folder), dir.File("README.txt"));
+}
+
+TEST(StoreDownloadTest, AFailedWriteLeavesNothingBehind) {
+  testing::TempDir dir;
+  EXPECT_EQ(StoreDownload(dir.File("A.FIN"), "bytes"), "");
+  EXPECT_EQ(testing::ReadFileBytes(dir.File("A.FIN")), "bytes");
+  EXPECT_NE(StoreDownload(dir.File("missing/A.FIN"), "bytes"), "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+// The library shipped in data/library: what a web server publishes.
+TEST(ShippedLibraryTest, EveryCatalogueFileIsThereAndIsTheSampleOfThatName) {
+  const fs::path library = fs::path(ProgramFolder()) / "library";
+  std::string text;
+  for (std::string_view name : {kReadmeName, kCatalogName}) {
+    text = testing::ReadFileBytes((library / name).string());
+    EXPECT_TRUE(IsCompleteDownload(text.size())) << name;
+  }
+  const Catalog catalog = ParseCatalog(text);
+  EXPECT_TRUE(catalog.refused.empty());
+  ASSERT_GE(catalog.names.size(), 3u);
+  for (const std::string& name : catalog.names) {
+    SCOPED_TRACE(name);
+    const std::string bytes = testing::ReadFileBytes((library / name).string());
+    EXPECT_EQ(bytes, testing::ReadFileBytes((fs::path(ProgramFolder()) / name).string()));
+    EXPECT_TRUE(IsCompleteDownload(bytes.size()));
+    EXPECT_LE(std::int64_t(bytes.size()), DownloadSizeLimit(name));
+    testing::RecordingHost host;
+    Model model(host);
+    EXPECT_TRUE(OpenModel(model, (library / name).string())) << host.LastText();
+  }
+}
+
+}  // namespace
+}  // namespace keldray

@@ -1,0 +1,342 @@
+// Help as a person meets it: F1 and the Help buttons open the right page beside their window, the
+// viewer finds and follows pages, and the desktop opener carries the guide and the web pages.
+#include "services/help_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "files/places.h"
+#include "model/help_topics.h"
+#include "scripted_host.h"
+#include "services/desktop_open.h"
+#include "services/help_routes.h"
+#include "services/owner_dialog.h"
+#include "ui/cell_box.h"
+#include "ui/description_dialog.h"
+#include "ui/file_dialogs.h"
+#include "ui/main_window.h"
+#include "ui/views/view_windows.h"
+
+namespace keldray {
+namespace {
+
+class HelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateViewWindows(host, window);
+    CreateFileDialogs(host, window);
+    CreateHelp(host, window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  HelpService* service() const { return window.findChild<HelpService*>(); }
+  frmHelp* help() const { return service()->Window(); }
+  template <typename T = QWidget>
+  T* Find(const QString& name) const {
+    for (QWidget* widget : QApplication::allWidgets()) {
+      if (widget->objectName() == name && qobject_cast<T*>(widget)) return qobject_cast<T*>(widget);
+    }
+    return nullptr;
+  }
+  static void Settle() {
+    for (int i = 0; i < 6; ++i) QApplication::processEvents();
+  }
+
+  testing::ScriptedHost host;
+  frmDuPont window{host};
+};
+
+TEST_F(HelpTest, F1InABoxOpensItsCellsTopicBesideItsWindow) {
+  const struct {
+    const char* box;
+    int topic;
+  } cases[] = {{"txtFA_22", 15}, {"txtFA_24", 12}, {"txtFA_120", 68}, {"txtFA_50", 80}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    auto* box = window.findChild<CellBox*>(QString::fromLatin1(c.box));
+    ASSERT_NE(box, nullptr);
+    box->setFocus(Qt::TabFocusReason);
+    Settle();
+    QTest::keyClick(box, Qt::Key_F1);
+    ASSERT_NE(help(), nullptr);
+    EXPECT_TRUE(help()->isVisible());
+    EXPECT_EQ(help()->CurrentTopic(), c.topic);
+    EXPECT_EQ(help()->parentWidget(), &window) << "the calling window owns the help";
+    EXPECT_EQ(window.focusWidget(), box) << "the chart keeps its place";
+  }
+  EXPECT_EQ(help()->Page()->documentTitle(), QStringLiteral("Net Debt Opening"));
+}
+
+TEST_F(HelpTest, EachWindowsHelpButtonOpensItsTopicAndTheDialogStays) {
+  window.Action(QStringLiteral("mnuOptionsTitle"))->trigger();
+  window.Action(QStringLiteral("mnuOptionsOwner"))->trigger();
+  Settle();
+  const struct {
+    const char* button;
+    int topic;
+  } cases[] = {{"cmdFB_2", help::kAccounts},    {"cmdFC_2", help::kCriticalKeldrays}, {"cmdFG_2", help::kFunding},
+               {"cmdFTP_2", help::kTimePeriod}, {"cmdHelp", help::kDescription},      {"cmdOwner_2", help::kOwner}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    auto* button = Find<QPushButton>(QString::fromLatin1(c.button));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ASSERT_NE(help(), nullptr);
+    EXPECT_EQ(help()->CurrentTopic(), c.topic);
+    EXPECT_EQ(help()->parentWidget(), button->window());
+    EXPECT_TRUE(help()->isVisible());
+  }
+  EXPECT_TRUE(Find(QStringLiteral("frmOwner"))->isVisible()) << "Help leaves the dialog up";
+}
+
+TEST_F(HelpTest, AButtonMarkedLaterAndF1WithoutATopicAreServedToo) {
+  QWidget other;
+  auto* button = new QPushButton(QStringLiteral("&Help"), &other);
+  button->setProperty("helpTopic", help::kAdvisor);
+  button->click();
+  ASSERT_NE(help(), nullptr);
+  EXPECT_EQ(help()->CurrentTopic(), help::kAdvisor);
+
+  QLineEdit plain(&other);
+  other.show();
+  plain.setFocus();
+  Settle();
+  QTest::keyClick(&plain, Qt::Key_F1);
+  EXPECT_EQ(help()->CurrentTopic(), kContentsTopic);
+}
+
+TEST_F(HelpTest, MenusOpenContentsAndGlossaryAndAMissingTopicShowsItsOwnPage) {
+  window.Action(QStringLiteral("mnuHelpGlossary"))->trigger();
+  EXPECT_EQ(help()->CurrentTopic(), help::kGlossary);
+  window.Action(QStringLiteral("mnuHelpContents"))->trigger();
+  EXPECT_EQ(help()->CurrentTopic(), kContentsTopic);
+  EXPECT_FALSE(window.Action(QStringLiteral("mnuHelpHowTo"))->isVisible());
+
+  OpenHelpTopic(&window, 9999);
+  EXPECT_TRUE(help()->isVisible());
+  EXPECT_EQ(help()->CurrentTopic(), -1);
+  EXPECT_TRUE(help()->Page()->toPlainText().contains(QStringLiteral("Help topic 9999 is not in the help index.")));
+}
+
+TEST_F(HelpTest, TheViewerGoesBackAndForwardAndFindsTopicsByTheirWords) {
+  OpenHelpTopic(&window, 15);
+  OpenHelpTopic(&window, 13);
+  auto* back = help()->findChild<QPushButton*>(QStringLiteral("cmdBack"));
+  auto* forward = help()->findChild<QPushButton*>(QStringLiteral("cmdForward"));
+  ASSERT_TRUE(back->isEnabled());
+  back->click();
+  EXPECT_EQ(help()->CurrentTopic(), 15);
+  ASSERT_TRUE(forward->isEnabled());
+  forward->click();
+  EXPECT_EQ(help()->CurrentTopic(), 13);
+
+  // A link on the page leads to its topic.
+  emit help()->Page()->anchorClicked(QUrl(QStringLiteral("glossary.html")));
+  EXPECT_EQ(help()->CurrentTopic(), help::kGlossary);
+
+  auto* search = help()->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+  QTest::keyClicks(search, QStringLiteral("customers pay"));
+  const QString found = help()->Contents()->toPlainText();
+  EXPECT_TRUE(found.contains(QStringLiteral("Debtors days"))) << found.toStdString();
+  EXPECT_FALSE(found.contains(QStringLiteral("Fixed Assets"))) << found.toStdString();
+  search->clear();
+  EXPECT_TRUE(help()->Contents()->toPlainText().contains(QStringLiteral("Getting started")));
+  QTest::keyClicks(search, QStringLiteral("zzzunknownword"));
+  EXPECT_TRUE(help()->Contents()->toPlainText().contains(QStringLiteral("No topic holds all of these words.")));
+}
+
+TEST(HelpFolder, AMissingOrBrokenIndexShowsTheTopicNotFoundPage) {
+  QTemporaryDir folder;
+  {
+    QFile index(folder.filePath(QString::fromLatin1(kHelpIndexName)));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("0 contents.html\nfifteen revenue.html\n15 revenue.html\n");
+  }
+  QWidget owner;
+  HelpService service(folder.path());
+  service.Open(&owner, 0);  // listed, but the page is missing
+  EXPECT_TRUE(service.Window()->Page()->toPlainText().contains(
+      QStringLiteral("The page \"contents.html\" of help topic 0 is missing.")));
+  EXPECT_TRUE(
+      service.Window()->Page()->toPlainText().contains(QStringLiteral("line 2: a topic number must come first")));
+  service.Open(&owner, 12);
+  EXPECT_TRUE(
+      service.Window()->Page()->toPlainText().contains(QStringLiteral("Help topic 12 is not in the help index.")));
+}
+
+// xdg-open stands in for the desktop: a script first on PATH that records its arguments and exits
+// with the code the test asks for.
+class DesktopOpenerTest : public HelpTest {
+ protected:
+  void SetUp() override {
+    HelpTest::SetUp();
+    log = bin.filePath(QStringLiteral("opened.txt"));
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$FAKE_OPENER_LOG\"\nexit \"${FAKE_OPENER_EXIT:-0}\"\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
+    qputenv("FAKE_OPENER_LOG", log.toLocal8Bit());
+  }
+  void TearDown() override {
+    qputenv("PATH", path);
+    qunsetenv("FAKE_OPENER_EXIT");
+  }
+  static void Wait(QProcess* process) {
+    QPointer<QProcess> running(process);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running.isNull(); }, 20000));
+  }
+  QStringList Opened() const {
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+
+  QTemporaryDir bin;
+  QString log;
+  QByteArray path;
+};
+
+TEST_F(DesktopOpenerTest, WebPagesOpenInTheBrowserAndANoBrowserAnswerIsReported) {
+  ASSERT_TRUE(host.profile().Write("Defaults", "WalkThroughAddress", "https://walk.example/tour?a=1&b=2"));
+  window.Action(QStringLiteral("mnuHlpWalkThrough"))->trigger();
+  Wait(window.findChild<QProcess*>());
+  EXPECT_EQ(Opened(), QStringList{QStringLiteral("https://walk.example/tour?a=1&b=2")});
+  EXPECT_TRUE(host.messages.empty());
+
+  qputenv("FAKE_OPENER_EXIT", "4");
+  Wait(OpenInBrowser(host, QStringLiteral("https://keldray.example/"), &window));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].title, "No default browser!");
+  EXPECT_EQ(host.messages[0].text, "Please install an Internet Browser!");
+  EXPECT_EQ(host.messages[0].buttons, MessageButtons::Ok);
+}
+
+TEST_F(DesktopOpenerTest, OnlyWebAddressesAreHandedToTheOpener) {
+  for (const char* address : {"file:///etc/passwd", "-x", "", "javascript:alert(1)", "/usr/bin/xterm"}) {
+    SCOPED_TRACE(address);
+    host.messages.clear();
+    EXPECT_EQ(OpenInBrowser(host, QString::fromLatin1(address), &window), nullptr);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "Keldray");
+  }
+  EXPECT_TRUE(Opened().isEmpty());
+}
+
+TEST_F(DesktopOpenerTest, TheGuideOpensWithTheDesktopsViewerAndNoViewerIsReported) {
+  const QString guide =
+      QDir(QString::fromStdString(ProgramFolder())).absoluteFilePath(QStringLiteral("Users Guide.pdf"));
+  window.Action(QStringLiteral("mnuhelpusersguide"))->trigger();
+  Wait(window.findChild<QProcess*>());
+  EXPECT_EQ(Opened(), QStringList{guide});
+  EXPECT_TRUE(host.messages.empty());
+
+  const struct {
+    const char* exit;
+    bool reported;
+  } cases[] = {{"3", true}, {"4", true}, {"2", false}, {"1", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exit);
+    host.messages.clear();
+    host.answers.push_back(Answer::Ok);
+    qputenv("FAKE_OPENER_EXIT", c.exit);
+    Wait(OpenUsersGuide(host, QString::fromStdString(ProgramFolder()), &window));
+    ASSERT_EQ(host.messages.size(), c.reported ? 1u : 0u);
+    if (!c.reported) {
+      host.answers.clear();
+      continue;
+    }
+    EXPECT_EQ(host.messages[0].title, "PDF Viewer Not Found!");
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(host.messages[0].buttons, MessageButtons::OkCancel);
+    const QStringList lines = QString::fromStdString(host.messages[0].text).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("             No Association for PDF files found!"));
+    EXPECT_TRUE(lines[4].contains(guide));
+  }
+}
+
+TEST_F(DesktopOpenerTest, WithoutAnOpenerTheMessagesStillCome) {
+  QTemporaryDir empty;
+  qputenv("PATH", empty.path().toLocal8Bit());
+  Wait(OpenInBrowser(host, QStringLiteral("https://keldray.example/"), &window));
+  host.answers.push_back(Answer::Cancel);
+  Wait(OpenUsersGuide(host, QString::fromStdString(ProgramFolder()), &window));
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[0].title, "No default browser!");
+  EXPECT_EQ(host.messages[1].title, "PDF Viewer Not Found!");
+}
+
+TEST_F(HelpTest, OwnerOkWritesAChangedNameOnlyAndAlwaysRefreshesTheLabel) {
+  auto* label = window.findChild<QLabel*>(QStringLiteral("lblClientName"));
+  auto* owner = Find<frmOwner>(QStringLiteral("frmOwner"));
+  ASSERT_NE(owner, nullptr);
+  auto* box = owner->findChild<QLineEdit*>(QStringLiteral("txtOwner"));
+  auto* ok = owner->findChild<QPushButton*>(QStringLiteral("cmdOwner_0"));
+  auto* cancel = owner->findChild<QPushButton*>(QStringLiteral("cmdOwner_1"));
+
+  window.Action(QStringLiteral("mnuOptionsOwner"))->trigger();
+  Settle();
+  box->setText(QStringLiteral("Harbour Traders"));
+  ok->click();
+  EXPECT_FALSE(owner->isVisible());
+  EXPECT_EQ(label->text(), QStringLiteral("Harbour Traders"));
+  EXPECT_EQ(host.profile().Read("Defaults", "Owner"), "Harbour Traders");
+
+  // Unchanged: nothing is written; a read-only profile would have said so.
+  const QString profile = QString::fromStdString(host.profile().Path());
+  QFile::setPermissions(profile, QFileDevice::ReadOwner);
+  window.Action(QStringLiteral("mnuOptionsOwner"))->trigger();
+  Settle();
+  EXPECT_EQ(box->text(), QStringLiteral("Harbour Traders"));
+  ok->click();
+  EXPECT_TRUE(host.messages.empty()) << host.LastText();
+  EXPECT_EQ(label->text(), QStringLiteral("Harbour Traders"));
+
+  // A change of case is a change; the failed write is reported.
+  window.Action(QStringLiteral("mnuOptionsOwner"))->trigger();
+  Settle();
+  box->setText(QStringLiteral("harbour traders"));
+  ok->click();
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].title, "Keldray Error");
+  EXPECT_EQ(label->text(), QStringLiteral("harbour traders"));
+
+  window.Action(QStringLiteral("mnuOptionsOwner"))->trigger();
+  Settle();
+  box->setText(QStringLiteral("Someone Else"));
+  cancel->click();
+  EXPECT_EQ(label->text(), QStringLiteral("harbour traders"));
+  QFile::setPermissions(profile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST(UsersGuide, IsMadeAsAPdfOfManyPages) {
+  QFile guide(QString::fromStdString(ProgramFolder()) + QStringLiteral("/Users Guide.pdf"));
+  ASSERT_TRUE(guide.open(QIODevice::ReadOnly)) << guide.fileName().toStdString();
+  const QByteArray pdf = guide.readAll();
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  const QRegularExpressionMatch pages =
+      QRegularExpression(QStringLiteral("/Type /Pages\\s*/Kids\\s*\\[[^\\]]*\\]\\s*/Count (\\d+)"))
+          .match(QString::fromLatin1(pdf));
+  ASSERT_TRUE(pages.hasMatch());
+  EXPECT_GT(pages.captured(1).toInt(), 20);
+}
+
+}  // namespace
+}  // namespace keldray
