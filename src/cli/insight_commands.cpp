@@ -136,7 +136,9 @@ int RunBridge(const Options& options, const Arguments& args) {
     std::fprintf(stderr, "keldray-cli: usage: bridge A.FIN B.FIN [--cell CELL] [--json]\n");
     return kUsage;
   }
-  if (!OpenInput(a, parsed->files[0]) || !OpenInput(b, parsed->files[1])) return kUsage;
+  for (const auto& [m, path] : {std::pair{&a, parsed->files[0]}, std::pair{&b, parsed->files[1]}}) {
+    if (const int opened = OpenInputModel(*m, path); opened != kSuccess) return opened;
+  }
   // A model kept in Data Entry Mode is brought to its drivers as leaving the mode does.
   for (Model* m : {&a, &b}) {
     if (m->DataEntryMode && !m->LeaveDataEntryMode(false)) return kWarned;
@@ -163,7 +165,7 @@ int RunSensitivity(const Options& options, const Arguments& args) {
     std::fprintf(stderr, "keldray-cli: usage: sensitivity MODEL.FIN [--cell CELL] [--step PCT] [--json]\n");
     return kUsage;
   }
-  if (!OpenInput(model, parsed->files[0])) return kUsage;
+  if (const int opened = OpenInputModel(model, parsed->files[0]); opened != kSuccess) return opened;
   const Sensitivity s = MeasureSensitivity(model, *cell, *step);
   if (s.status != SensitivityStatus::Done) {
     model.Warn(SensitivityRefusal(s, model));
