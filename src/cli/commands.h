@@ -33,5 +33,7 @@ int RunConsolidate(const Options& options, const Arguments& args);
 int RunRollover(const Options& options, const Arguments& args);
 int RunAdvisor(const Options& options, const Arguments& args);
 int RunDownload(const Options& options, const Arguments& args);
+int RunBridge(const Options& options, const Arguments& args);
+int RunSensitivity(const Options& options, const Arguments& args);
 
 }  // namespace keldray::cli

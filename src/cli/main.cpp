@@ -16,7 +16,8 @@ constexpr std::string_view kUsageText =
     "Options (before the command):\n"
     "  --profile PATH          the profile (KELDRAY.INI) to use\n"
     "  --answer yes|no|cancel  the answer to every question the program asks (default: yes)\n"
-    "  --json                  machine-readable output on stdout (show, target, advisor)\n"
+    "  --json                  machine-readable output on stdout (show, target, advisor,\n"
+    "                          bridge, sensitivity)\n"
     "  -h, --help              this text\n"
     "  --version               the program's version\n"
     "\n"
@@ -42,6 +43,14 @@ constexpr std::string_view kUsageText =
     "                                    every field that takes an entry\n"
     "  download [--library URL] [--to DIR]\n"
     "                                    fetch the model library's new files (defaults from the profile)\n"
+    "  bridge A.FIN B.FIN [--cell CELL] [--json]\n"
+    "                                    what moved a result (default Return on Capital Employed %)\n"
+    "                                    from model A to model B, by driver group; each group's\n"
+    "                                    share is the average of both orders of swapping the groups\n"
+    "  sensitivity MODEL.FIN [--cell CELL] [--step PCT] [--json]\n"
+    "                                    each driver typed PCT (default 10) % lower and higher,\n"
+    "                                    percentages and days PCT points: the result's (default\n"
+    "                                    Business Value) swing, largest first; refused moves marked\n"
     "\n"
     "ENTRY is CELL=VALUE (a cell's name or #N, a plain decimal number), data-entry=on|off, or\n"
     "period=N:UNIT (UNIT days, weeks, months or years), which does what the Time Period dialog's\n"
@@ -111,5 +120,7 @@ int main(int argc, char** argv) {
   if (command == "rollover") return RunRollover(options, args);
   if (command == "advisor") return RunAdvisor(options, args);
   if (command == "download") return RunDownload(options, args);
+  if (command == "bridge") return RunBridge(options, args);
+  if (command == "sensitivity") return RunSensitivity(options, args);
   return UsageError("unknown command '" + command + "'");
 }

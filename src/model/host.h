@@ -53,6 +53,8 @@ class Host {
   // Writes a cell's display text into every box that shows it, and re-runs focus entry on the
   // box being edited.
   virtual void ShowCellText(int cell, std::string_view text) { (void)cell, (void)text; }
+  // False for a host with no boxes at all: the core then does not make the texts.
+  virtual bool ShowsCells() const { return true; }
   virtual void ShowPeriod(const PeriodDisplay& period) { (void)period; }
   virtual void RefocusCurrentCell() {}
   virtual void SetPointer(Pointer pointer) { (void)pointer; }

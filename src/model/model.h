@@ -46,6 +46,8 @@ class Model {
   explicit Model(Host& host);
 
   Host& host() { return *host_; }
+  // A copy of the model that reports to another host (a measurement on a scratch copy).
+  void SetHost(Host& host) { host_ = &host; }
 
   CellTable cells;
 

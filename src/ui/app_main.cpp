@@ -11,6 +11,7 @@
 #include "services/web_menu.h"
 #include "ui/advisor/advisor_window.h"
 #include "ui/file_dialogs.h"
+#include "ui/insight/insight_windows.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
 #include "ui/reports/headless_print.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   keldray::CreateTargetWindow(host, window);
   keldray::CreateViewWindows(host, window);
   keldray::CreateAdvisorWindow(host, window);
+  keldray::CreateInsightWindows(host, window);
   keldray::CreateFileDialogs(host, window);
   keldray::CreateHelp(host, window);
   keldray::CreateWebServices(host, window);

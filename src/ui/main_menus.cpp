@@ -75,6 +75,8 @@ constexpr MenuItem kMenuBar[] = {
     {"mnuView", "mnuViewAccounts", "&Accounts", "", kPlain},
     {"mnuView", "mnuViewCriticalKeldray", "&Critical Keldrays", "", kPlain},
     {"mnuView", "mnuViewTarget", "&Target", "", kDisabled},
+    {"mnuView", "mnuViewBridge", "&Bridge", "", kDisabled},
+    {"mnuView", "mnuViewSensitivity", "&Sensitivity", "", kPlain},
     {"mnuView", "mnuViewDataEntry", "Data &Entry Advisor", "", kSeparatorAfter},
     {"mnuView", "mnuViewDuPont", "Du&Pont (All)", "", kPlain},
     {"mnuView", "mnuViewDetails", "&Details", "", kCheckable},

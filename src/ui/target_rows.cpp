@@ -13,6 +13,7 @@
 #include "target/target_solver.h"
 #include "ui/cell_box.h"
 #include "ui/entry_rules.h"
+#include "ui/insight/score_bar.h"
 #include "ui/reports/colour_schemes.h"
 #include "ui/reports/colour_table.h"
 #include "ui/resizer.h"
@@ -84,6 +85,7 @@ void frmTarget::ShowTargetRows() {
     const std::string_view name = c.TrimmedName();
     box[kDescription]->setText(' ' + QString::fromUtf8(name.data(), qsizetype(name.size())));
     box[kDescription]->setCursorPosition(0);
+    ShowScoreBar(box[kDescription], list.scores[r + 1]);
     box[kChangeSoFar]->setText(Text(model.FormatCellValue(c.Value - c.SavedValue, cell)));
     box[kStillToGo]->setText(Text(model.FormatCellValue(c.EntryValue - c.Value, cell)));
 

@@ -1,0 +1,120 @@
+#include "ui/insight/insight_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "insight/bridge.h"
+#include "ui/reports/colour_schemes.h"
+#include "ui/resizer.h"
+#include "ui/twips.h"
+#include "ui/window_place.h"
+
+namespace keldray {
+
+namespace {
+
+void Tag(QWidget* widget, char tag) { widget->setProperty("tag", QString(QChar(tag))); }
+
+QFont Arial(double points) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSizeF(points);
+  return font;
+}
+
+// The results people ask about most come first in the chooser.
+constexpr int kUsualResults[] = {
+    kReturnOnCapitalEmployedPct, kBusinessValue, kEarningsBeforeInterestTax, kNetDebtClosing, kCashFlow,
+    kNetProfitAfterTax};
+
+}  // namespace
+
+InsightWindow::InsightWindow(QtHost& host, QWidget* parent, const QString& name, const QString& caption,
+                             const QString& screen, int width, int height)
+    : QWidget(parent, Qt::Window), host_(host), screen_(screen) {
+  setObjectName(name);
+  setWindowTitle(caption);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  Tag(this, 'J');
+  setFont(Arial(8.25));
+  resize(TwipsRect(0, 0, width, height).size());
+  // Made before any control, so that it scales only the controls placed on the window itself.
+  resizer_ = new Resizer(this);
+}
+
+int InsightWindow::ChosenCell() const { return result_ ? result_->currentData().toInt() : 0; }
+
+void InsightWindow::RefreshLater() {
+  if (refreshPending_ || !isVisible()) return;
+  refreshPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        refreshPending_ = false;
+        if (isVisible()) Refresh();
+      },
+      Qt::QueuedConnection);
+}
+
+QComboBox* InsightWindow::AddResultChooser(int x, int y, int width, int height, int chosen) {
+  result_ = new QComboBox(this);
+  result_->setObjectName(QStringLiteral("cboResult"));
+  const CellTable& cells = host_.model().cells;
+  auto add = [this, &cells](int cell) {
+    const std::string_view name = cells[cell].TrimmedName();
+    result_->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())), cell);
+  };
+  for (int cell : kUsualResults) add(cell);
+  for (int cell = 1; cell <= cells.CellCount(); ++cell) {
+    if (IsResultCell(cells, cell) && result_->findData(cell) < 0) add(cell);
+  }
+  result_->setMaxVisibleItems(20);
+  result_->setCurrentIndex(result_->findData(chosen));
+  Tag(result_, 'J');
+  Place(result_, x, y, width, height);
+  connect(result_, &QComboBox::currentIndexChanged, this, &InsightWindow::Refresh);
+  return result_;
+}
+
+QLabel* InsightWindow::AddLabel(const QString& name, const QString& text, int x, int y, int width, int height,
+                                double points) {
+  auto* label = new QLabel(text, this);
+  label->setObjectName(name);
+  label->setFont(Arial(points));
+  Tag(label, 'J');
+  Place(label, x, y, width, height);
+  return label;
+}
+
+QPushButton* InsightWindow::AddButton(const QString& name, const QString& caption, int x, int y, int width,
+                                      int height) {
+  auto* button = new QPushButton(caption, this);
+  button->setObjectName(name);
+  Tag(button, 'B');
+  Place(button, x, y, width, height);
+  return button;
+}
+
+void InsightWindow::Place(QWidget* control, int x, int y, int width, int height) {
+  control->setGeometry(TwipsRect(x, y, width, height));
+  resizer_->Add(control);
+}
+
+void InsightWindow::FinishLayout() {
+  ColourWindow(this, host_.model().ColourScheme);
+  CentreForm(this);
+}
+
+bool InsightWindow::event(QEvent* event) {
+  if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) RefreshLater();
+  return QWidget::event(event);
+}
+
+void InsightWindow::closeEvent(QCloseEvent* event) {
+  // Created once, shown and hidden.
+  event->ignore();
+  hide();
+}
+
+}  // namespace keldray
