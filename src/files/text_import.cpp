@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 #include "files/cp1252.h"
 #include "files/file_io.h"
@@ -67,6 +68,8 @@ ImportStatus ImportText(Model& m, ImportProfile& loaded, const Profile& ini, std
   }
 
   m.host().SetPointer(Pointer::Busy);
+  // Every cell is shown once, when the whole file is in.
+  std::optional<Model::DisplayHold> hold(std::in_place, m);
   int group = 0;
   int count = 0;
   std::size_t begin = 0;
@@ -89,6 +92,7 @@ ImportStatus ImportText(Model& m, ImportProfile& loaded, const Profile& ini, std
     m.CommitEntry(match.cell);
     ++count;
   }
+  hold.reset();
   m.host().SetPointer(Pointer::Normal);
 
   if (count == 0) {

@@ -15,13 +15,13 @@ std::string Model::FormatCellValue(double value, int cell) const {
 
 void Model::ShowCell(int cell) {
   if (!IsModelCell(cell)) return;
-  host_->ShowCellText(cell, CellText(cells, cell, DeltaMode));
+  if (displayHolds_ == 0) host_->ShowCellText(cell, CellText(cells, cell, DeltaMode));
   if (cell == kDays) {
     // An unknown period count has no unit length; Time Period then stays as it is.
     const double unit = DaysPerUnit(cells[kPeriodsPerYear].Value);
     if (unit != 0) cells[kTimePeriod].Value = cells[kDays].Value / unit;
   }
-  if (cell == kPeriodsPerYear || cell == kTimePeriod || cell == kDays) {
+  if (displayHolds_ == 0 && (cell == kPeriodsPerYear || cell == kTimePeriod || cell == kDays)) {
     host_->ShowPeriod(PeriodDisplayFor(cells));
   }
 }
