@@ -1,6 +1,9 @@
 // Whole target searches, as a person triggers them by typing into a calculated cell.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
+#include "model/calculation.h"
 #include "model/model.h"
 #include "support/example_models.h"
 
@@ -14,6 +17,18 @@ class SilentHost : public Host {
   std::optional<std::string> ChooseFile(const FileDialog&) override { return std::nullopt; }
 };
 
+// One normal pass on the model alone, as the search's yardstick.
+double BarePassNanoseconds(const CellTable& model) {
+  CellTable cells = model;
+  constexpr int kPasses = 200000;
+  const auto started = std::chrono::steady_clock::now();
+  for (int n = 0; n < kPasses; ++n) {
+    benchmark::DoNotOptimize(Recalculate(cells));
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - started).count() / kPasses;
+}
+
 void Search(benchmark::State& state, void (*load)(Model&), int cell, double factor) {
   SilentHost host;
   Model model(host);
@@ -22,6 +37,8 @@ void Search(benchmark::State& state, void (*load)(Model&), int cell, double fact
   const double wanted = model.cells[cell].Value * factor;
   std::uint64_t passes = 0;
   int candidates = 0;
+  const double passNs = BarePassNanoseconds(model.cells);
+  const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {
     model.cells = start;
     model.TargetMode = false;
@@ -30,6 +47,11 @@ void Search(benchmark::State& state, void (*load)(Model&), int cell, double fact
     passes += model.CalculationPasses;
     candidates = model.Target.count;
   }
+  const double searchNs =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - started).count() /
+      static_cast<double>(state.iterations());
+  // The goal: a whole search in at most 100 bare passes' worth of time, measured in this run.
+  state.counters["passes' worth"] = searchNs / passNs;
   state.counters["candidates"] = candidates;
   state.counters["passes"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
   state.counters["ns/pass"] =

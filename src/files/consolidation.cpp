@@ -32,6 +32,7 @@ bool MergeModelFile(Model& m, const std::string& path, std::uint32_t mask, bool 
   if (RefuseModelFile(m, path, read, read.problem + " (" + path + ")")) return false;
 
   m.host().SetPointer(Pointer::Busy);
+  Model::DisplayHold hold(m);
   m.EnterDataEntryMode();
   for (const auto& [fileNumber, value] : read.contents.cells) {
     const int cell = CellOfFileNumber(m.cells, fileNumber);

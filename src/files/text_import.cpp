@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "files/cp1252.h"
@@ -99,6 +100,8 @@ ImportStatus Import(Model& m, const ImportProfile& loaded, std::string_view prof
   ClearModel(m);
 
   m.host().SetPointer(Pointer::Busy);
+  // Every cell is shown once, when the whole file is in.
+  std::optional<Model::DisplayHold> hold(std::in_place, m);
   int group = 0;
   int count = 0;
   bool stopped = false;
@@ -125,6 +128,7 @@ ImportStatus Import(Model& m, const ImportProfile& loaded, std::string_view prof
       ++count;
     }
   }
+  hold.reset();
   m.host().SetPointer(Pointer::Normal);
 
   if (stopped) {

@@ -1,39 +1,33 @@
 #include "model/cell_display.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "model/cells.h"
 
 namespace keldray {
 
-namespace {
-
-// Inserts "," between groups of three digits of the integer part of a plain "%f" number.
-std::string GroupThousands(std::string_view plain) {
-  const bool negative = !plain.empty() && plain.front() == '-';
-  if (negative) plain.remove_prefix(1);
-  const auto point = plain.find('.');
-  const std::string_view whole = plain.substr(0, point);
-  const std::string_view fraction = point == std::string_view::npos ? "" : plain.substr(point);
-
-  std::string out = negative ? "-" : "";
-  for (size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) out += ',';
-    out += whole[i];
-  }
-  out += fraction;
-  return out;
-}
-
-}  // namespace
-
 std::string FormatNumber(double value, int decimals) {
   double rounded = RoundToDecimals(value, decimals);
   if (rounded == 0) rounded = 0;  // no "-0"
-  char plain[400];                // the largest double has 309 integer digits
-  std::snprintf(plain, sizeof plain, decimals == 2 ? "%.2f" : "%.0f", rounded);
-  return GroupThousands(plain);
+  // Every box of every window is formatted after each entry, so this avoids printf and builds
+  // the text in one allocation. to_chars in fixed form is the correctly rounded "%.0f"/"%.2f".
+  char plain[400];  // the largest double has 309 integer digits
+  const char* end = std::to_chars(plain, plain + sizeof plain, rounded, std::chars_format::fixed, decimals).ptr;
+  std::string_view digits(plain, static_cast<size_t>(end - plain));
+
+  const bool negative = digits.front() == '-';
+  if (negative) digits.remove_prefix(1);
+  const size_t whole = decimals == 0 ? digits.size() : digits.size() - 1 - static_cast<size_t>(decimals);
+  std::string out;
+  out.reserve(digits.size() + whole / 3 + 1);
+  if (negative) out += '-';
+  for (size_t i = 0; i < whole; ++i) {
+    if (i > 0 && (whole - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  out.append(digits.substr(whole));
+  return out;
 }
 
 std::string FormatCellValue(const CellTable& t, double value, int cell) {

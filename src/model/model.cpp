@@ -15,7 +15,7 @@ std::string Model::FormatCellValue(double value, int cell) const {
 
 void Model::ShowCell(int cell) {
   if (!IsModelCell(cell)) return;
-  const bool shows = host_->ShowsCells();
+  const bool shows = displayHolds_ == 0 && host_->ShowsCells();
   if (shows) host_->ShowCellText(cell, CellText(cells, cell, DeltaMode));
   if (cell == kDays) {
     // An unknown period count has no unit length; Time Period then stays as it is.

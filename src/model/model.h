@@ -81,6 +81,22 @@ class Model {
   // Display.
   void ShowCell(int cell);
   void ShowAllCells();
+
+  // While a hold stands, ShowCell keeps the model's own side effects but shows nothing; the last
+  // hold to end shows every cell once. For commands that make thousands of entries nobody sees
+  // one by one: an import, a consolidation.
+  class DisplayHold {
+   public:
+    explicit DisplayHold(Model& model) : model_(model) { ++model_.displayHolds_; }
+    ~DisplayHold() {
+      if (--model_.displayHolds_ == 0) model_.ShowAllCells();
+    }
+    DisplayHold(const DisplayHold&) = delete;
+    DisplayHold& operator=(const DisplayHold&) = delete;
+
+   private:
+    Model& model_;
+  };
   std::string FormatCellValue(double value, int cell) const;
   void AcceptRevenueIncrease();
 
@@ -119,6 +135,7 @@ class Model {
   void MarkIngredients(int cell);
 
   Host* host_;
+  int displayHolds_ = 0;
 };
 
 }  // namespace keldray

@@ -1,6 +1,9 @@
 #include "target/target_solver.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 #include "model/model.h"
@@ -247,15 +250,31 @@ void Search::ScaleScores() {
   }
 }
 
+// Each cell's place in name order. Names are fixed by the cell table, so the order is worked out
+// once; ties between equal scores, which are common, then cost an integer comparison.
+const std::array<int, kTableSize>& NameRanks(const CellTable& t) {
+  static const std::array<int, kTableSize> ranks = [&t] {
+    std::array<int, kTableSize> cells{};
+    std::iota(cells.begin(), cells.end(), 0);
+    std::stable_sort(cells.begin() + 1, cells.begin() + t.CellCount() + 1,
+                     [&t](int a, int b) { return t[a].NameField() < t[b].NameField(); });
+    std::array<int, kTableSize> rank{};
+    for (int place = 1; place <= t.CellCount(); ++place) rank[cells[place]] = place;
+    return rank;
+  }();
+  return ranks;
+}
+
 // Highest score first; equal scores in name order.
 void Search::SortCandidates() {
+  const std::array<int, kTableSize>& rank = NameRanks(t_);
   bool exchanged = true;
   while (exchanged) {
     exchanged = false;
     for (int k = 1; k < list_.count; ++k) {
       const bool lower = list_.scores[k] < list_.scores[k + 1];
       const bool tieOutOfOrder =
-          list_.scores[k] == list_.scores[k + 1] && t_[list_.cells[k]].NameField() > t_[list_.cells[k + 1]].NameField();
+          list_.scores[k] == list_.scores[k + 1] && rank[list_.cells[k]] > rank[list_.cells[k + 1]];
       if (lower || tieOutOfOrder) {
         std::swap(list_.scores[k], list_.scores[k + 1]);
         std::swap(list_.cells[k], list_.cells[k + 1]);

@@ -153,10 +153,14 @@ void QtHost::ShowCellText(int cell, std::string_view text) {
   for (CellView* view : views_) {
     CellBox* box = view->BoxForCell(cell);
     if (!box) continue;
-    box->setText(shown);
-    QFont font = box->font();
-    font.setUnderline(false);  // no box here holds a link to another program
-    box->setFont(font);
+    // Only a changed box is written: every entry shows every cell in every window, and a rewrite
+    // of the same text would still repaint the box.
+    if (box->text() != shown) box->setText(shown);
+    if (box->font().underline()) {
+      QFont font = box->font();
+      font.setUnderline(false);  // no box here holds a link to another program
+      box->setFont(font);
+    }
     if (screens_.TopIs(view->ScreenCode().toStdString()) && cell == model_.CurrentCell && box->hasFocus() &&
         handlers_.Editing()) {
       handlers_.Reenter(box);

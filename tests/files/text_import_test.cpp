@@ -341,6 +341,17 @@ TEST_F(TextImportTest, LoadingAProfileReadsTheFileOnce) {
   EXPECT_LT(BytesRead() - before, 2 * static_cast<long long>(padding.size()));
 }
 
+TEST_F(TextImportTest, EveryCellIsShownOnceWhenTheWholeFileIsIn) {
+  // Per line the display would cost a full set of cell texts; nobody sees them before the end.
+  ASSERT_EQ(ImportText(model, loaded, shipped, "Ledgrix", ShippedFile("import/ledgrix-sample.txt")),
+            ImportStatus::Imported);
+  EXPECT_LT(host.cellShows, 3 * kCellCount);  // the new model's, then the imported model's, not one per line
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    EXPECT_EQ(host.cellText[cell], CellText(model.cells, cell, false)) << cell;
+  }
+  EXPECT_NE(model.cells[kRevenue].Value, 0);
+}
+
 TEST_F(TextImportTest, ASecondImportUsesTheProfileAlreadyLoaded) {
   const Profile ini = Ini("Case", {"\"Revenue\",55"});
   const std::string path = TextFile("Revenue  900\n");

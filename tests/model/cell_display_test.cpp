@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
 #include "model/model.h"
 #include "support/recording_host.h"
 
@@ -34,6 +40,49 @@ TEST(FormatCellValueTest, RoundsThenGroupsThousands) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(FormatCellValue(t, c.value, c.cell), c.text);
+  }
+}
+
+// The display text as printf writes it: the "#,##0" and "#,##0.00" of every box before the
+// formatting was made fast. The fast one must agree with it to the letter.
+std::string PrintfFormat(double value, int decimals) {
+  double rounded = RoundToDecimals(value, decimals);
+  if (rounded == 0) rounded = 0;
+  char plain[400];
+  std::snprintf(plain, sizeof plain, decimals == 2 ? "%.2f" : "%.0f", rounded);
+  std::string_view digits = plain;
+  std::string out;
+  if (digits.front() == '-') out += '-', digits.remove_prefix(1);
+  const std::string_view whole = digits.substr(0, digits.find('.'));
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) out += ',';
+    out += whole[i];
+  }
+  out += digits.substr(whole.size());
+  return out;
+}
+
+TEST(FormatNumberTest, AgreesWithPrintfOnMillionsOfValues) {
+  std::mt19937_64 random(20261216);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> exponent(-6, 20);
+  std::uniform_int_distribution<std::uint64_t> bits;
+  // Halves and their neighbours are where rounding goes wrong; so are the extremes.
+  std::vector<double> edges = {0.5, -0.5, 1.5, 2.5, 0.005, 0.015, 0.125, -0.125, 999.5, 999999.995,
+                               1e15 + 0.5, 9007199254740993.0, 1.7976931348623157e308, -1.7976931348623157e308,
+                               4.9e-324, -0.0, 1e21, 123456789012.345};
+  for (double edge : edges) {
+    for (double v : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, 1e308)}) {
+      for (int decimals : {0, 2}) ASSERT_EQ(FormatNumber(v, decimals), PrintfFormat(v, decimals)) << v;
+    }
+  }
+  for (int n = 0; n < 2'000'000; ++n) {
+    double v = mantissa(random) * std::pow(10.0, exponent(random));
+    if (n % 4 == 0) v = std::round(v * 200) / 200;  // on a half cent
+    if (n % 16 == 0) v = std::bit_cast<double>(bits(random));
+    if (!std::isfinite(v)) continue;
+    const int decimals = n % 2 == 0 ? 0 : 2;
+    ASSERT_EQ(FormatNumber(v, decimals), PrintfFormat(v, decimals)) << std::hexfloat << v;
   }
 }
 

@@ -17,6 +17,7 @@ namespace keldray::testing {
 class RecordingHost : public Host, public ScriptedAnswers {
  public:
   std::map<int, std::string> cellText;  // last text shown per cell
+  int cellShows = 0;                     // texts shown, all cells together
   std::vector<PeriodDisplay> periods;
   std::vector<Pointer> pointers;
   int refocusCount = 0;
@@ -31,7 +32,10 @@ class RecordingHost : public Host, public ScriptedAnswers {
 
   Answer ShowMessage(const Message& message) override { return Reply(message); }
   std::optional<std::string> ChooseFile(const FileDialog& dialog) override { return Choose(dialog); }
-  void ShowCellText(int cell, std::string_view text) override { cellText[cell] = std::string(text); }
+  void ShowCellText(int cell, std::string_view text) override {
+    cellText[cell] = std::string(text);
+    ++cellShows;
+  }
   void ShowPeriod(const PeriodDisplay& period) override { periods.push_back(period); }
   void RefocusCurrentCell() override { ++refocusCount; }
   void SetPointer(Pointer pointer) override { pointers.push_back(pointer); }

@@ -1,0 +1,18 @@
+#pragma once
+
+// Random target searches on random valid models, each written as one line of text that holds
+// everything the search decides: the candidates in order, their scores, their solutions to the bit
+// and their partial marks. A file of these lines freezes the solver's results, so that a faster
+// solver can be shown to decide exactly as before.
+
+#include <string>
+#include <vector>
+
+namespace keldray::testing {
+
+// The searches' lines, count of them, from the same seed every time.
+std::vector<std::string> RunSearchCases(int count);
+
+inline constexpr int kFrozenSearchCases = 2000;
+
+}  // namespace keldray::testing
