@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "model/cell_table.h"
 
 namespace keldray {
@@ -22,6 +24,9 @@ inline constexpr int kEntryModeStatusBase = 100;
 CalcStatus Recalculate(CellTable& t);
 // Data-entry pass: entered amounts give the drivers.
 CalcStatus RecalculateEntryMode(CellTable& t);
+
+// Every cell either pass may store, each once.
+std::span<const int> PassOutputs();
 
 // Derives VOLUME REVENUE and BASE REVENUE from Revenue and the two increase percentages. An
 // increase of exactly -100 % cannot be undone: it counts as 0 and is set to 0. False, with nothing

@@ -1,5 +1,6 @@
 // Single-cell entries: limits, back-solving of the driver behind an entered amount, the calculation
 // pass, verification and the explanations that go with every refusal.
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -106,6 +107,37 @@ bool Model::ApplyEntry(int cell, unsigned options) {
     if (options & Display) ShowCell(i);
   }
   return stands;
+}
+
+// Every cell the driver adjustment below and SplitRevenue may store; the target solver resets only
+// these, the pass outputs and the cells it tries.
+std::span<const int> Model::DriverCells() {
+  static constexpr std::array<int, 25> kCells = {kVariableCOGSPct,
+                                                 kContributionPct,
+                                                 kVariableExpensesPct,
+                                                 kDebtorsDays,
+                                                 kRawMaterialsDays,
+                                                 kWorkInProgressDays,
+                                                 kFinishedGoodsDays,
+                                                 kTradeCreditorsDays,
+                                                 kOtherCreditorsPct,
+                                                 kDividendPerShare,
+                                                 kDays,
+                                                 kTax,
+                                                 kTaxPct,
+                                                 kInterestPct,
+                                                 kNetProfitAfterTax,
+                                                 kNetIncome,
+                                                 kRetainedIncome,
+                                                 kEquityMovement,
+                                                 kEquityClosing,
+                                                 kNetDebtClosing,
+                                                 kTotalFundingClosing,
+                                                 kVolumeRevenue,
+                                                 kBaseRevenue,
+                                                 kRevenuePriceIncreasePct,
+                                                 kRevenueVolumeIncreasePct};
+  return kCells;
 }
 
 // Sets the driver behind an entered cell so that the calculation reproduces the entry.

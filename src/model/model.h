@@ -14,6 +14,7 @@
 // Every message goes through the Host with the program's own words.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -101,6 +102,8 @@ class Model {
   // True when the entry stands (a target hand-over counts as standing).
   bool CommitEntry(int cell);
   bool ApplyEntry(int cell, unsigned options);
+  // Cells besides the pass outputs and the entered cell that ApplyEntry may change.
+  static std::span<const int> DriverCells();
   bool CheckRange(int cell);
   std::string ExplainDependencies(int cell);
   void ReportInternalError(std::string_view text);

@@ -19,7 +19,9 @@ bool IsIncreasePercentage(int cell) { return cell == kRevenueVolumeIncreasePct |
 class Search {
  public:
   explicit Search(Model& model)
-      : m_(model), t_(model.cells), list_(model.Target), target_(list_.cell), wanted_(list_.value) {}
+      : m_(model), t_(model.cells), list_(model.Target), target_(list_.cell), wanted_(list_.value) {
+    FindMovingCells();
+  }
 
   void Run(bool initial);
 
@@ -28,12 +30,22 @@ class Search {
   double Distance() const { return std::fabs(wanted_ - Reached()); }
   double BaselineDistance() const { return std::fabs(wanted_ - t_[target_].BaseValue); }
 
-  // Resets are the solver's main cost beside the passes; one right after another is skipped.
+  // Resets are the solver's main cost beside the passes; one right after another is skipped. After
+  // the first, only the cells a trial can move need it.
   void ResetToBaseline() {
     if (atBaseline_) return;
-    for (int i = 1; i <= t_.CellCount(); ++i) t_[i].Value = t_[i].BaseValue;
+    if (!resetOnce_) {
+      for (int i = 1; i <= t_.CellCount(); ++i) t_[i].Value = t_[i].BaseValue;
+      resetOnce_ = true;
+    } else {
+      for (int k = 0; k < movingCount_; ++k) {
+        CellDef& c = t_[moving_[static_cast<unsigned>(k)]];
+        c.Value = c.BaseValue;
+      }
+    }
     atBaseline_ = true;
   }
+  void FindMovingCells();
   bool Try(int i, double value) {
     t_[i].Value = value;
     return Apply(i);
@@ -58,7 +70,34 @@ class Search {
   const int target_;
   const double wanted_;
   bool atBaseline_ = false;
+  bool resetOnce_ = false;
+  // The cells a trial can move (pass outputs, driver cells, the target and the candidates), with
+  // their limits side by side; every other cell stays at its baseline throughout the search.
+  std::array<int, kTableSize> moving_{};
+  std::array<double, kTableSize> movingMin_{};
+  std::array<double, kTableSize> movingMax_{};
+  int movingCount_ = 0;
+  bool restOutOfLimits_ = false;  // a cell that never moves is outside its limits
 };
+
+void Search::FindMovingCells() {
+  std::array<bool, kTableSize> moves{};
+  for (const int cell : PassOutputs()) moves[static_cast<unsigned>(cell)] = true;
+  for (const int cell : Model::DriverCells()) moves[static_cast<unsigned>(cell)] = true;
+  moves[static_cast<unsigned>(target_)] = true;
+  for (int i = 1; i <= t_.CellCount(); ++i) {
+    const CellDef& c = t_[i];
+    if ((c.Marks & marks::Candidate) != 0) moves[static_cast<unsigned>(i)] = true;
+    if (moves[static_cast<unsigned>(i)]) {
+      moving_[static_cast<unsigned>(movingCount_)] = i;
+      movingMin_[static_cast<unsigned>(movingCount_)] = c.MinValue;
+      movingMax_[static_cast<unsigned>(movingCount_)] = c.MaxValue;
+      ++movingCount_;
+    } else if (c.BaseValue < c.MinValue || c.BaseValue > c.MaxValue) {
+      restOutOfLimits_ = true;
+    }
+  }
+}
 
 bool Search::ShouldTry(int i, bool initial, int& slot) const {
   if (initial) {
@@ -187,8 +226,10 @@ bool Search::SecantSolve(int i) {
 
 bool Search::TrialRejected(int i) const {
   if (t_.CellDiffers(t_[i].EntryValue, i)) return true;  // the calculation moved the variable
-  for (int k = 1; k <= t_.CellCount(); ++k) {
-    if (t_[k].Value < t_[k].MinValue || t_[k].Value > t_[k].MaxValue) return true;
+  if (restOutOfLimits_) return true;
+  for (int k = 0; k < movingCount_; ++k) {
+    const double v = t_[moving_[static_cast<unsigned>(k)]].Value;
+    if (v < movingMin_[static_cast<unsigned>(k)] || v > movingMax_[static_cast<unsigned>(k)]) return true;
   }
   return false;
 }
