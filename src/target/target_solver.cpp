@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 #include "model/model.h"
@@ -301,23 +302,18 @@ const std::array<int, kTableSize>& NameRanks(const CellTable& t) {
   return ranks;
 }
 
-// Highest score first; equal scores in name order.
+// Highest score first; equal scores in name order. Scores are finite and every cell has its own
+// rank, so the order is total and any sort gives the same list.
 void Search::SortCandidates() {
   const std::array<int, kTableSize>& rank = NameRanks(t_);
-  bool exchanged = true;
-  while (exchanged) {
-    exchanged = false;
-    for (int k = 1; k < list_.count; ++k) {
-      const bool lower = list_.scores[k] < list_.scores[k + 1];
-      const bool tieOutOfOrder =
-          list_.scores[k] == list_.scores[k + 1] && rank[list_.cells[k]] > rank[list_.cells[k + 1]];
-      if (lower || tieOutOfOrder) {
-        std::swap(list_.scores[k], list_.scores[k + 1]);
-        std::swap(list_.cells[k], list_.cells[k + 1]);
-        exchanged = true;
-      }
-    }
-  }
+  std::array<std::pair<double, int>, kMaxCandidates + 1> entries{};
+  const int count = list_.count;
+  for (int k = 1; k <= count; ++k) entries[static_cast<unsigned>(k)] = {list_.scores[k], list_.cells[k]};
+  std::sort(entries.begin() + 1, entries.begin() + count + 1, [&rank](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first > b.first;
+    return rank[static_cast<unsigned>(a.second)] < rank[static_cast<unsigned>(b.second)];
+  });
+  for (int k = 1; k <= count; ++k) std::tie(list_.scores[k], list_.cells[k]) = entries[static_cast<unsigned>(k)];
 }
 
 }  // namespace
