@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cmath>
-#include <utility>
-#include <vector>
 
 namespace keldray {
 
@@ -15,28 +13,29 @@ constexpr double kDaysPerYear = 365;
 constexpr double kAnnualPercent = 36500;  // ratio per period -> annual percentage
 
 // Stores each step's result in turn; the first non-finite result is not stored and ends the pass.
+template <class Values>
 class Pass {
  public:
-  Pass(CellTable& t, int statusBase) : t_(t), step_(statusBase) {}
+  Pass(Values& values, int statusBase) : values_(values), step_(statusBase) {}
 
-  double operator[](int cell) const { return t_[cell].Value; }
+  double operator[](int cell) const { return ValueOf(values_, cell); }
 
   bool Set(int cell, double value) {
     ++step_;
     if (!std::isfinite(value)) return false;
-    t_[cell].Value = value;
+    ValueOf(values_, cell) = value;
     return true;
   }
 
   CalcStatus Status(bool completed) const { return completed ? 0 : step_; }
 
  private:
-  CellTable& t_;
+  Values& values_;
   int step_;
 };
 
-// The steps of each pass, written once and run on any store with the Pass interface: the cell
-// table, or a recorder that lists which cells a pass writes.
+// The steps of each pass, written once and run on any values with the Pass interface: the cell
+// table or the target solver's own array.
 template <class Store>
 bool NormalSteps(Store& v) {
   return v.Set(kTotalFundingAdjustment, v[kOtherFundingAdjustment] + v[kEquityAdjustment]) &&
@@ -157,22 +156,6 @@ bool EntryModeSteps(Store& v) {
          v.Set(kCashFlow, v[kNetDebtOpening] - v[kNetDebtClosing]);
 }
 
-// Visits every step, whatever the values, and notes the cell each one stores.
-class StepRecorder {
- public:
-  double operator[](int) const { return 1; }
-  bool Set(int cell, double) {
-    if (!written_[static_cast<unsigned>(cell)]) cells_.push_back(cell);
-    written_[static_cast<unsigned>(cell)] = true;
-    return true;
-  }
-  std::vector<int> Cells() && { return std::move(cells_); }
-
- private:
-  std::array<bool, kTableSize> written_{};
-  std::vector<int> cells_;
-};
-
 }  // namespace
 
 CalcStatus Recalculate(CellTable& t) {
@@ -185,29 +168,37 @@ CalcStatus RecalculateEntryMode(CellTable& t) {
   return v.Status(EntryModeSteps(v));
 }
 
-std::span<const int> PassOutputs() {
-  static const std::vector<int> cells = [] {
-    StepRecorder recorder;
-    NormalSteps(recorder);
-    EntryModeSteps(recorder);
-    return std::move(recorder).Cells();
-  }();
-  return cells;
+CalcStatus Recalculate(CellValues& values, bool entryMode) {
+  if (entryMode) {
+    Pass v(values, kEntryModeStatusBase);
+    return v.Status(EntryModeSteps(v));
+  }
+  Pass v(values, 0);
+  return v.Status(NormalSteps(v));
 }
 
-bool SplitRevenue(CellTable& t) {
-  double volume = t[kRevenue].Value;
-  if (t[kRevenuePriceIncreasePct].Value != -100) volume = volume * 100 / (t[kRevenuePriceIncreasePct].Value + 100);
+namespace {
+
+template <class Values>
+bool SplitRevenueOn(Values& t) {
+  auto v = [&t](int cell) -> double& { return ValueOf(t, cell); };
+  double volume = v(kRevenue);
+  if (v(kRevenuePriceIncreasePct) != -100) volume = volume * 100 / (v(kRevenuePriceIncreasePct) + 100);
   double base = volume;
-  if (t[kRevenueVolumeIncreasePct].Value != -100) base = base * 100 / (t[kRevenueVolumeIncreasePct].Value + 100);
+  if (v(kRevenueVolumeIncreasePct) != -100) base = base * 100 / (v(kRevenueVolumeIncreasePct) + 100);
   if (!std::isfinite(volume) || !std::isfinite(base)) return false;
 
-  if (t[kRevenuePriceIncreasePct].Value == -100) t[kRevenuePriceIncreasePct].Value = 0;
-  if (t[kRevenueVolumeIncreasePct].Value == -100) t[kRevenueVolumeIncreasePct].Value = 0;
-  t[kVolumeRevenue].Value = volume;
-  t[kBaseRevenue].Value = base;
+  if (v(kRevenuePriceIncreasePct) == -100) v(kRevenuePriceIncreasePct) = 0;
+  if (v(kRevenueVolumeIncreasePct) == -100) v(kRevenueVolumeIncreasePct) = 0;
+  v(kVolumeRevenue) = volume;
+  v(kBaseRevenue) = base;
   return true;
 }
+
+}  // namespace
+
+bool SplitRevenue(CellTable& t) { return SplitRevenueOn(t); }
+bool SplitRevenue(CellValues& values) { return SplitRevenueOn(values); }
 
 double DaysPerUnit(double periodsPerYear) {
   if (periodsPerYear == 365) return 1;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include "model/model.h"
 #include "support/example_models.h"
 #include "support/recording_host.h"
@@ -184,33 +182,6 @@ TEST_F(EntryTest, ExplainDependencies) {
     EXPECT_EQ(model.ExplainDependencies(c.cell), c.text);
   }
   for (int cell = 1; cell <= kCellCount; ++cell) EXPECT_EQ(model.cells[cell].Marks & marks::Explained, 0) << cell;
-}
-
-// The target solver puts back only the pass outputs, the driver cells and the tried cell between
-// trials; an entry into any cell, in either mode, must leave every other cell as it was.
-TEST(EntryReachTest, AnEntryChangesOnlyPassOutputsDriverCellsAndItself) {
-  testing::RecordingHost host;
-  for (void (*load)(Model&) : {&testing::LoadWholeModelExample, &testing::LoadRealisticModel}) {
-    for (const bool entryMode : {false, true}) {
-      Model model(host);
-      load(model);
-      model.DataEntryMode = entryMode;
-      std::array<bool, kTableSize> mayChange{};
-      for (const int cell : PassOutputs()) mayChange[static_cast<unsigned>(cell)] = true;
-      for (const int cell : Model::DriverCells()) mayChange[static_cast<unsigned>(cell)] = true;
-      const CellTable start = model.cells;
-      for (int cell = 1; cell <= kCellCount; ++cell) {
-        model.cells = start;
-        model.cells[cell].Value = start[cell].Value * 1.25 + 3;
-        model.ApplyEntry(cell, Silent);
-        for (int other = 1; other <= kCellCount; ++other) {
-          if (other == cell || mayChange[static_cast<unsigned>(other)]) continue;
-          EXPECT_EQ(model.cells[other].Value, start[other].Value)
-              << "entry into " << cell << " moved " << other << (entryMode ? " in data entry mode" : "");
-        }
-      }
-    }
-  }
 }
 
 }  // namespace
