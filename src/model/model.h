@@ -14,7 +14,6 @@
 // Every message goes through the Host with the program's own words.
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
