@@ -1,7 +1,7 @@
 // Whole target searches, as a person triggers them by typing into a calculated cell.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
 
 #include "model/calculation.h"
 #include "model/model.h"
@@ -17,16 +17,23 @@ class SilentHost : public Host {
   std::optional<std::string> ChooseFile(const FileDialog&) override { return std::nullopt; }
 };
 
+// CPU time of this thread: on a shared machine, wall time also counts other programs' turns.
+double ThreadNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
 // One normal pass on the model alone, as the search's yardstick.
 double BarePassNanoseconds(const CellTable& model) {
   CellTable cells = model;
   constexpr int kPasses = 200000;
-  const auto started = std::chrono::steady_clock::now();
+  const double started = ThreadNanoseconds();
   for (int n = 0; n < kPasses; ++n) {
     benchmark::DoNotOptimize(Recalculate(cells));
     benchmark::ClobberMemory();
   }
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - started).count() / kPasses;
+  return (ThreadNanoseconds() - started) / kPasses;
 }
 
 void Search(benchmark::State& state, void (*load)(Model&), int cell, double factor) {
@@ -38,7 +45,7 @@ void Search(benchmark::State& state, void (*load)(Model&), int cell, double fact
   std::uint64_t passes = 0;
   int candidates = 0;
   const double passNs = BarePassNanoseconds(model.cells);
-  const auto started = std::chrono::steady_clock::now();
+  const double started = ThreadNanoseconds();
   for (auto _ : state) {
     model.cells = start;
     model.TargetMode = false;
@@ -47,9 +54,7 @@ void Search(benchmark::State& state, void (*load)(Model&), int cell, double fact
     passes += model.CalculationPasses;
     candidates = model.Target.count;
   }
-  const double searchNs =
-      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - started).count() /
-      static_cast<double>(state.iterations());
+  const double searchNs = (ThreadNanoseconds() - started) / static_cast<double>(state.iterations());
   // The goal: a whole search in at most 100 bare passes' worth of time, measured in this run.
   state.counters["passes' worth"] = searchNs / passNs;
   state.counters["candidates"] = candidates;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "model/cell_table.h"
 
 namespace keldray {
@@ -23,10 +25,18 @@ CalcStatus Recalculate(CellTable& t);
 // Data-entry pass: entered amounts give the drivers.
 CalcStatus RecalculateEntryMode(CellTable& t);
 
+// The cells' values alone, side by side, indexed like the cell table.
+using CellValues = std::array<double, kTableSize>;
+inline double& ValueOf(CellTable& t, int cell) { return t[cell].Value; }
+inline double& ValueOf(CellValues& v, int cell) { return v[static_cast<unsigned>(cell)]; }
+// Either pass on such values: the same steps with the same arithmetic and status.
+CalcStatus Recalculate(CellValues& values, bool entryMode);
+
 // Derives VOLUME REVENUE and BASE REVENUE from Revenue and the two increase percentages. An
 // increase of exactly -100 % cannot be undone: it counts as 0 and is set to 0. False, with nothing
 // changed, when a part is not finite.
 bool SplitRevenue(CellTable& t);
+bool SplitRevenue(CellValues& values);
 
 // Days in one period unit for a Periods/Year value; 0 for an unknown count.
 double DaysPerUnit(double periodsPerYear);

@@ -24,8 +24,10 @@ double CellTable::RoundToCellPrecision(double value, int cell) const {
   return RoundToDecimals(value, (*this)[cell].Has(flags::TwoDecimals) ? 2 : 0);
 }
 
-bool CellTable::CellDiffers(double value, int cell) const {
-  const double d = std::fabs((*this)[cell].Value - value);
+bool CellTable::CellDiffers(double value, int cell) const { return ValuesDiffer((*this)[cell].Value, value, cell); }
+
+bool CellTable::ValuesDiffer(double now, double value, int cell) const {
+  const double d = std::fabs(now - value);
   if (d < 0.005) return false;
   return (*this)[cell].Has(flags::TwoDecimals) || d >= 0.5;
 }

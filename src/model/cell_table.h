@@ -70,6 +70,8 @@ class CellTable {
   double RoundToCellPrecision(double value, int cell) const;
   // True when the cell's Value and value differ at the cell's precision.
   bool CellDiffers(double value, int cell) const;
+  // The same for now standing in for the cell's Value.
+  bool ValuesDiffer(double now, double value, int cell) const;
 
  private:
   friend void BuildCellTable(CellTable& table);

@@ -1,5 +1,6 @@
 // Single-cell entries: limits, back-solving of the driver behind an entered amount, the calculation
 // pass, verification and the explanations that go with every refusal.
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -110,10 +111,59 @@ bool Model::ApplyEntry(int cell, unsigned options) {
   return stands;
 }
 
-// Sets the driver behind an entered cell so that the calculation reproduces the entry.
-bool Model::AdjustDriver(int cell) {
-  auto v = [this](int c) { return cells[c].Value; };
-  auto set = [this](int c, double value) { return Store(c, value); };
+bool Model::AdjustsDriver(int cell) {
+  switch (cell) {
+    case kRevenuePriceIncreasePct:
+    case kRevenue:
+    case kVariableCOGS:
+    case kVariableExpenses:
+    case kDebtors:
+    case kRawMaterials:
+    case kWorkInProgress:
+    case kFinishedGoods:
+    case kTradeCreditors:
+    case kOtherCreditors:
+    case kDividends:
+    case kInterest:
+    case kTax:
+    case kContributionPct:
+    case kPeriodsPerYear:
+    case kTimePeriod:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+// The driver adjustment on any values: the cell table or the target solver's own array.
+template <class Values>
+class DriverSteps {
+ public:
+  DriverSteps(Values& values, bool dataEntryMode) : values_(values), dataEntryMode_(dataEntryMode) {}
+
+  // Sets the driver behind an entered cell so that the calculation reproduces the entry.
+  bool Adjust(int cell);
+
+ private:
+  double v(int cell) const { return ValueOf(values_, cell); }
+  // False on a non-finite result, which is then not stored.
+  bool set(int cell, double value) {
+    if (!std::isfinite(value)) return false;
+    ValueOf(values_, cell) = value;
+    return true;
+  }
+  bool SolveInterestRate();
+  bool SolveTaxRate();
+
+  Values& values_;
+  const bool dataEntryMode_;
+};
+
+template <class Values>
+bool DriverSteps<Values>::Adjust(int cell) {
+  if (!Model::AdjustsDriver(cell)) return true;
   switch (cell) {
     case kRevenuePriceIncreasePct: {
       // Keep Variable COGS at the new price: a price rise brings no extra cost of goods.
@@ -124,7 +174,7 @@ bool Model::AdjustDriver(int cell) {
       return set(kVariableCOGSPct, pct) && set(kContributionPct, 100 - v(kVariableCOGSPct));
     }
     case kRevenue:
-      return SplitRevenue(cells);
+      return SplitRevenue(values_);
     case kVariableCOGS:
       return set(kVariableCOGSPct, Guard(v(kRevenue), v(kVariableCOGS) * 100 / v(kRevenue)));
     case kVariableExpenses:
@@ -149,9 +199,9 @@ bool Model::AdjustDriver(int cell) {
     case kDividends:
       return set(kDividendPerShare, Guard(v(kNumberOfShares), v(kDividends) / v(kNumberOfShares)));
     case kInterest:
-      return DataEntryMode || SolveInterestRate();
+      return dataEntryMode_ || SolveInterestRate();
     case kTax:
-      return DataEntryMode || SolveTaxRate();
+      return dataEntryMode_ || SolveTaxRate();
     case kContributionPct:
       return set(kVariableCOGSPct, v(kRevenue) == 0 ? 0 : 100 - v(kContributionPct));
     case kPeriodsPerYear:
@@ -163,9 +213,8 @@ bool Model::AdjustDriver(int cell) {
 }
 
 // Holding the entered Interest, carries it through to closing net debt and solves the rate.
-bool Model::SolveInterestRate() {
-  auto v = [this](int c) { return cells[c].Value; };
-  auto set = [this](int c, double value) { return Store(c, value); };
+template <class Values>
+bool DriverSteps<Values>::SolveInterestRate() {
   return set(kTax, (v(kEarningsBeforeInterestTax) - v(kInterest)) * v(kTaxPct) / 100) &&
          set(kNetProfitAfterTax, v(kEarningsBeforeInterestTax) - v(kInterest) - v(kTax)) &&
          set(kNetIncome, v(kNetProfitAfterTax) + v(kExtraordinaryItems)) &&
@@ -179,8 +228,8 @@ bool Model::SolveInterestRate() {
 }
 
 // Estimates the closing net debt that the entered Tax implies and solves the tax rate from it.
-bool Model::SolveTaxRate() {
-  auto v = [this](int c) { return cells[c].Value; };
+template <class Values>
+bool DriverSteps<Values>::SolveTaxRate() {
   const double k = v(kInterestPct) * v(kDays) / kAverageDebt;
   double closing = v(kNetDebtClosing);
   if (1 - k != 0) {
@@ -192,13 +241,15 @@ bool Model::SolveTaxRate() {
   const double profit =
       v(kEarningsBeforeInterestTax) - (closing + v(kNetDebtOpening)) * v(kInterestPct) * v(kDays) / kAverageDebt;
   if (profit == 0) return true;
-  return Store(kTaxPct, v(kTax) * 100 / profit);
+  return set(kTaxPct, v(kTax) * 100 / profit);
 }
 
-bool Model::Store(int cell, double value) {
-  if (!std::isfinite(value)) return false;
-  cells[cell].Value = value;
-  return true;
+}  // namespace
+
+bool Model::AdjustDriver(int cell) { return DriverSteps(cells, DataEntryMode).Adjust(cell); }
+
+bool AdjustDriver(CellValues& values, int cell, bool dataEntryMode) {
+  return DriverSteps(values, dataEntryMode).Adjust(cell);
 }
 
 void Model::MarkIngredients(int cell) {

@@ -106,6 +106,8 @@ class Model {
   // True when the entry stands (a target hand-over counts as standing).
   bool CommitEntry(int cell);
   bool ApplyEntry(int cell, unsigned options);
+  // False for a cell whose entry goes straight to the pass: ApplyEntry then only recalculates.
+  static bool AdjustsDriver(int cell);
   bool CheckRange(int cell);
   std::string ExplainDependencies(int cell);
   void ReportInternalError(std::string_view text);
@@ -127,15 +129,15 @@ class Model {
               MessageIcon icon = MessageIcon::Warning);
 
  private:
-  // These return false on a non-finite result, which is then not stored.
+  // False on a non-finite result, which is then not stored.
   bool AdjustDriver(int cell);
-  bool SolveInterestRate();
-  bool SolveTaxRate();
-  bool Store(int cell, double value);
   void MarkIngredients(int cell);
 
   Host* host_;
   int displayHolds_ = 0;
 };
+
+// The driver adjustment of an entry into cell on values alone, as ApplyEntry makes it on the table.
+bool AdjustDriver(CellValues& values, int cell, bool dataEntryMode);
 
 }  // namespace keldray

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 #include "model/model.h"
@@ -16,31 +17,48 @@ namespace {
 bool IsIncreasePercentage(int cell) { return cell == kRevenueVolumeIncreasePct || cell == kRevenuePriceIncreasePct; }
 
 // One search for the current target. Failed calculations are failed attempts, never messages.
+//
+// The search keeps the values, baselines and limits in arrays of their own, side by side, and runs
+// the driver adjustment and the pass on them: a reset is one small copy, the limit check a tight
+// loop. The table gets the values back at the end.
 class Search {
  public:
   explicit Search(Model& model)
-      : m_(model), t_(model.cells), list_(model.Target), target_(list_.cell), wanted_(list_.value) {}
+      : m_(model), t_(model.cells), list_(model.Target), target_(list_.cell), wanted_(list_.value) {
+    for (int i = 0; i < kTableSize; ++i) {
+      v_[static_cast<unsigned>(i)] = t_[i].Value;
+      base_[static_cast<unsigned>(i)] = t_[i].BaseValue;
+      min_[static_cast<unsigned>(i)] = t_[i].MinValue;
+      max_[static_cast<unsigned>(i)] = t_[i].MaxValue;
+    }
+  }
 
   void Run(bool initial);
 
  private:
-  double Reached() const { return t_[target_].Value; }
-  double Distance() const { return std::fabs(wanted_ - Reached()); }
-  double BaselineDistance() const { return std::fabs(wanted_ - t_[target_].BaseValue); }
+  double& V(int cell) { return v_[static_cast<unsigned>(cell)]; }
+  double V(int cell) const { return v_[static_cast<unsigned>(cell)]; }
+  double Base(int cell) const { return base_[static_cast<unsigned>(cell)]; }
+  void SetBase(int cell, double value) { t_[cell].BaseValue = base_[static_cast<unsigned>(cell)] = value; }
 
-  // Resets are the solver's main cost beside the passes; one right after another is skipped.
+  double Reached() const { return V(target_); }
+  double Distance() const { return std::fabs(wanted_ - Reached()); }
+  double BaselineDistance() const { return std::fabs(wanted_ - Base(target_)); }
+
+  // One right after another is skipped.
   void ResetToBaseline() {
     if (atBaseline_) return;
-    for (int i = 1; i <= t_.CellCount(); ++i) t_[i].Value = t_[i].BaseValue;
+    v_ = base_;
     atBaseline_ = true;
   }
   bool Try(int i, double value) {
-    t_[i].Value = value;
+    V(i) = value;
     return Apply(i);
   }
-  bool Apply(int i) {
-    atBaseline_ = false;
-    return m_.ApplyEntry(i, Silent);
+  bool Apply(int i);
+  // Hands the values to the table once the search is over.
+  void StoreValues() {
+    for (int i = 1; i <= t_.CellCount(); ++i) t_[i].Value = V(i);
   }
 
   bool ShouldTry(int i, bool initial, int& slot) const;
@@ -58,11 +76,22 @@ class Search {
   const int target_;
   const double wanted_;
   bool atBaseline_ = false;
+  CellValues v_{};
+  CellValues base_{};
+  CellValues min_{};
+  CellValues max_{};
 };
+// The silent entry of ApplyEntry, on the search's own values.
+bool Search::Apply(int i) {
+  atBaseline_ = false;
+  if (!AdjustDriver(v_, i, m_.DataEntryMode)) return false;
+  ++m_.CalculationPasses;
+  return Recalculate(v_, m_.DataEntryMode) == 0;
+}
 
 bool Search::ShouldTry(int i, bool initial, int& slot) const {
   if (initial) {
-    return t_[i].Value != 0 || IsIncreasePercentage(i) || t_[target_].Has(flags::SumTarget);
+    return V(i) != 0 || IsIncreasePercentage(i) || t_[target_].Has(flags::SumTarget);
   }
   for (int k = 1; k <= list_.count; ++k) {
     if (list_.cells[k] == i) {
@@ -102,12 +131,13 @@ void Search::Run(bool initial) {
       list_.topScore = Larger(list_.scores[slot], list_.topScore);
     } else if (!initial) {
       ResetToBaseline();
-      t_[i].EntryValue = t_[i].Value;
+      t_[i].EntryValue = V(i);
       Apply(i);
       list_.scores[slot] = 0;
     }
   }
   ResetToBaseline();
+  StoreValues();
   ScaleScores();
   if (initial) SortCandidates();
 }
@@ -116,11 +146,11 @@ void Search::Run(bool initial) {
 bool Search::Solve(int i) {
   CellDef& c = t_[i];
   ResetToBaseline();
-  double best = c.Value;
+  double best = V(i);
   double bestDistance = Distance();
 
   // Attempt A from the present value, then B from the top and C from the bottom of the bounds.
-  if (c.Value == 0 && !Try(i, NonZero(c.BaseValue))) {
+  if (V(i) == 0 && !Try(i, NonZero(c.BaseValue))) {
     ResetToBaseline();
     return false;
   }
@@ -133,7 +163,7 @@ bool Search::Solve(int i) {
       return false;
     }
     if (Distance() < bestDistance) {
-      best = c.Value;
+      best = V(i);
       bestDistance = Distance();
     }
     solved = SecantSolve(i);
@@ -168,10 +198,10 @@ bool Search::SecantSolve(int i) {
   double d = 0;
   int iterations = 0;
   do {
-    const double x0 = c.Value;
+    const double x0 = V(i);
     const double y0 = Reached();
     if (x0 == 0 || !Try(i, x0 * 1.0025)) return false;
-    const double x1 = c.Value;
+    const double x1 = V(i);
     const double y1 = Reached();
     const double e = y0 + (y0 - y1) * x0 / (x1 - x0);
     const double f = ((y1 - y0 * x1 / x0) / (x1 / x0 - 1) + y0) / x0;
@@ -186,11 +216,11 @@ bool Search::SecantSolve(int i) {
 }
 
 bool Search::TrialRejected(int i) const {
-  if (t_.CellDiffers(t_[i].EntryValue, i)) return true;  // the calculation moved the variable
-  for (int k = 1; k <= t_.CellCount(); ++k) {
-    if (t_[k].Value < t_[k].MinValue || t_[k].Value > t_[k].MaxValue) return true;
-  }
-  return false;
+  if (t_.ValuesDiffer(V(i), t_[i].EntryValue, i)) return true;  // the calculation moved the variable
+  bool outside = false;
+  for (int k = 1; k <= t_.CellCount(); ++k)
+    outside |= (V(k) < min_[static_cast<unsigned>(k)]) | (V(k) > max_[static_cast<unsigned>(k)]);
+  return outside;
 }
 
 // Pulls the solution back towards the baseline to the last value that keeps the model acceptable,
@@ -212,12 +242,11 @@ bool Search::BisectToLimit(int i, double good, double bad) {
 // The change of the target for a 1 % change of i (of the growth factor for the increases).
 std::optional<double> Search::Sensitivity(int i) {
   CellDef& c = t_[i];
-  CellDef& target = t_[target_];
   const double keptBase = c.BaseValue;
-  const double keptTargetBase = target.BaseValue;
+  const double keptTargetBase = Base(target_);
   auto restore = [&] {
-    c.BaseValue = keptBase;
-    target.BaseValue = keptTargetBase;
+    SetBase(i, keptBase);
+    SetBase(target_, keptTargetBase);
     atBaseline_ = false;  // the baseline itself changed back
     ResetToBaseline();
   };
@@ -225,13 +254,13 @@ std::optional<double> Search::Sensitivity(int i) {
   const bool increase = IsIncreasePercentage(i);
   bool ok = true;
   if ((!increase && c.BaseValue == 0) || (increase && c.BaseValue == -100)) {
-    c.BaseValue = 1;
+    SetBase(i, 1);
     ok = Try(i, 1);
-    target.BaseValue = target.Value;
+    SetBase(target_, V(target_));
     ResetToBaseline();
   }
   ok = ok && Try(i, increase ? (c.BaseValue + 100) * 101 / 100 - 100 : c.BaseValue * 101 / 100);
-  const double change = target.Value - target.BaseValue;
+  const double change = V(target_) - Base(target_);
   restore();
   if (!ok || !std::isfinite(change)) return std::nullopt;
   return change;
@@ -265,23 +294,18 @@ const std::array<int, kTableSize>& NameRanks(const CellTable& t) {
   return ranks;
 }
 
-// Highest score first; equal scores in name order.
+// Highest score first; equal scores in name order. Scores are finite and every cell has its own
+// rank, so the order is total and any sort gives the same list.
 void Search::SortCandidates() {
   const std::array<int, kTableSize>& rank = NameRanks(t_);
-  bool exchanged = true;
-  while (exchanged) {
-    exchanged = false;
-    for (int k = 1; k < list_.count; ++k) {
-      const bool lower = list_.scores[k] < list_.scores[k + 1];
-      const bool tieOutOfOrder =
-          list_.scores[k] == list_.scores[k + 1] && rank[list_.cells[k]] > rank[list_.cells[k + 1]];
-      if (lower || tieOutOfOrder) {
-        std::swap(list_.scores[k], list_.scores[k + 1]);
-        std::swap(list_.cells[k], list_.cells[k + 1]);
-        exchanged = true;
-      }
-    }
-  }
+  std::array<std::pair<double, int>, kMaxCandidates + 1> entries{};
+  const int count = list_.count;
+  for (int k = 1; k <= count; ++k) entries[static_cast<unsigned>(k)] = {list_.scores[k], list_.cells[k]};
+  std::sort(entries.begin() + 1, entries.begin() + count + 1, [&rank](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first > b.first;
+    return rank[static_cast<unsigned>(a.second)] < rank[static_cast<unsigned>(b.second)];
+  });
+  for (int k = 1; k <= count; ++k) std::tie(list_.scores[k], list_.cells[k]) = entries[static_cast<unsigned>(k)];
 }
 
 }  // namespace

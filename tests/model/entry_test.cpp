@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "model/model.h"
 #include "support/example_models.h"
 #include "support/recording_host.h"
@@ -182,6 +185,38 @@ TEST_F(EntryTest, ExplainDependencies) {
     EXPECT_EQ(model.ExplainDependencies(c.cell), c.text);
   }
   for (int cell = 1; cell <= kCellCount; ++cell) EXPECT_EQ(model.cells[cell].Marks & marks::Explained, 0) << cell;
+}
+
+// The target solver enters figures on its own value array; every entry there must leave the same
+// bits and the same success as ApplyEntry on the table, failures with their partial passes included.
+TEST(EntryOnValuesTest, MatchesTheTableEntryBitForBit) {
+  testing::RecordingHost host;
+  for (void (*load)(Model&) : {&testing::LoadWholeModelExample, &testing::LoadRealisticModel}) {
+    for (const bool entryMode : {false, true}) {
+      Model model(host);
+      load(model);
+      model.DataEntryMode = entryMode;
+      const CellTable start = model.cells;
+      for (int cell = 1; cell <= kCellCount; ++cell) {
+        for (const double factor : {0.0, 1.0, 1.37, -2.5, 1e300}) {
+          const double entered = start[cell].Value * factor + (factor == 0 ? 0 : 3);
+          model.cells = start;
+          model.cells[cell].Value = entered;
+          const bool tableApplied = model.ApplyEntry(cell, Silent);
+          CellValues values{};
+          for (int i = 0; i < kTableSize; ++i) values[static_cast<unsigned>(i)] = start[i].Value;
+          values[static_cast<unsigned>(cell)] = entered;
+          const bool valuesApplied = AdjustDriver(values, cell, entryMode) && Recalculate(values, entryMode) == 0;
+          EXPECT_EQ(valuesApplied, tableApplied) << "cell " << cell << " x " << factor;
+          for (int i = 1; i <= kCellCount; ++i) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(values[static_cast<unsigned>(i)]),
+                      std::bit_cast<std::uint64_t>(model.cells[i].Value))
+                << "cell " << cell << " x " << factor << ": cell " << i << (entryMode ? " in data entry mode" : "");
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
