@@ -34,10 +34,11 @@ struct Control {
 constexpr Control kPrinterLabel{"Label2", "Printer:", 90, 105, 2955, 525};
 constexpr Control kReportFrame{"frmFE_0", "Select Report", 90, 1080, 2220, 1590};
 // In the order the reports print; inside the report frame.
-constexpr Control kReportBoxes[kReportCount] = {{"chkFE_0", "Du Pont", 255, 195, 1695, 330},
-                                                {"chkFE_1", "Accounts", 255, 525, 1695, 330},
-                                                {"chkFE_2", "Critical Keldray", 255, 855, 1695, 330},
-                                                {"chkFE_3", "Targeting", 255, 1185, 1695, 330}};
+// The first box starts below the frame's caption, which the group box draws inside its top edge.
+constexpr Control kReportBoxes[kReportCount] = {{"chkFE_0", "Du Pont", 255, 285, 1695, 300},
+                                                {"chkFE_1", "Accounts", 255, 585, 1695, 300},
+                                                {"chkFE_2", "Critical Keldray", 255, 885, 1695, 300},
+                                                {"chkFE_3", "Targeting", 255, 1185, 1695, 300}};
 constexpr Control kColourFrame{"Frame1", "Print in", 2640, 1620, 1590, 1050};
 constexpr Control kColourOptions[2] = {{"optFe_0", "Color", 255, 360, 1215, 300},
                                        {"optFe_1", "Mono", 255, 660, 1215, 300}};
