@@ -39,19 +39,6 @@ int CellOfFileNumber(const FileNumberIndex& byNumber, int fileNumber) {
   return fileNumber >= 0 && fileNumber < kTableSize ? byNumber[fileNumber] : 0;
 }
 
-// Puts back a model kept before a whole-model change that did not stand, and shows it.
-void RestoreModel(Model& m, const Model& kept) {
-  // First, as applying a scheme counts as a change of the model.
-  if (m.ColourScheme != kept.ColourScheme) m.host().ApplyColourScheme(kept.ColourScheme);
-  m = kept;
-  m.ShowAllCells();
-  // Showing Days works Time Period out again from it; the model stays bit for bit as it was.
-  m.cells = kept.cells;
-  m.host().SetPointer(Pointer::Normal);
-  m.host().StateChanged();
-  m.host().RefocusCurrentCell();
-}
-
 void TakeContents(Model& m, const ModelFileContents& c) {
   if (c.title) m.ModelTitle = *c.title;
   if (c.notes) m.ModelNotes = *c.notes;
@@ -62,6 +49,19 @@ void TakeContents(Model& m, const ModelFileContents& c) {
 }
 
 }  // namespace
+
+void RestoreModel(Model& m, const Model& kept) {
+  // First, as applying a scheme counts as a change of the model.
+  if (m.ColourScheme != kept.ColourScheme) m.host().ApplyColourScheme(kept.ColourScheme);
+  m = kept;
+  m.ShowAllCells();
+  // Showing Days works Time Period out again from it; the model stays bit for bit as it was.
+  m.cells = kept.cells;
+  m.host().SetModelCaption(m.ModelCaption);
+  m.host().SetPointer(Pointer::Normal);
+  m.host().StateChanged();
+  m.host().RefocusCurrentCell();
+}
 
 bool ConfirmSaveChanges(Model& m) {
   if (!m.ModelChanged) return true;

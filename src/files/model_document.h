@@ -35,6 +35,9 @@ OpenResult OpenModelImage(Model& model, const std::string& path, std::string_vie
 // Replaces the model with an empty one in Data Entry Mode. False when the save question is cancelled.
 bool NewModel(Model& model);
 
+// Puts back a model kept before a whole-model change that did not stand, and shows it.
+void RestoreModel(Model& model, const Model& kept);
+
 // What NewModel does once the save question let it go on.
 void ClearModel(Model& model);
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "files/model_document.h"
 #include "model/model.h"
 #include "support/example_models.h"
+#include "support/overstocked_model.h"
 #include "support/recording_host.h"
+#include "support/temp_dir.h"
 
 namespace keldray {
 namespace {
@@ -47,6 +50,35 @@ TEST(RolloverTest, CancelledSaveQuestionChangesNothing) {
   EXPECT_FALSE(RolloverModel(model));
   EXPECT_EQ(model.cells[kNetDebtOpening].Value, 200);
   EXPECT_NE(model.ModelTitle, "Rollover");
+}
+
+// Leaving Data Entry Mode runs the sweep; a model whose drivers carry a cell out of its limits
+// stops it. The rollover is then refused with the sweep's own message, and nothing changes.
+TEST(RolloverTest, ASweepThatStopsLeavesTheModelAsItWas) {
+  testing::RecordingHost host;
+  Model model(host);
+  testing::TempDir dir;
+  const std::string stock = dir.File("STOCK.FIN");
+  testing::WriteFileBytes(stock, testing::OverstockedModelFile(host, true));
+  ASSERT_EQ(OpenModelFile(model, stock), OpenResult::Opened);
+  model.cells[kEquityClosing].Value = 75;
+  const Model before = model;
+  host.messages.clear();
+
+  EXPECT_FALSE(RolloverModel(model));
+  ASSERT_EQ(host.messages.size(), 1u) << host.LastText();
+  EXPECT_EQ(host.messages[0].text, testing::kOverstockedMessage);
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    SCOPED_TRACE(model.cells[cell].TrimmedName());
+    EXPECT_EQ(model.cells[cell].Value, before.cells[cell].Value);
+    EXPECT_EQ(model.cells[cell].SavedValue, before.cells[cell].SavedValue);
+  }
+  EXPECT_TRUE(model.DataEntryMode);
+  EXPECT_TRUE(model.MemoryLoaded);  // the open's, still comparing with the model before it
+  EXPECT_FALSE(model.ModelChanged);
+  EXPECT_EQ(model.ModelTitle, "Overstocked");
+  EXPECT_EQ(model.ModelPath, stock);
+  EXPECT_EQ(host.caption, before.ModelCaption);
 }
 
 }  // namespace
