@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -14,7 +13,6 @@
 #include "model/help_topics.h"
 #include "ui/qt_host.h"
 #include "ui/twips.h"
-#include "ui/window_place.h"
 
 namespace keldray {
 
@@ -27,13 +25,6 @@ constexpr int kNotesLength = 600;
 // Client area in twips: the dialog is 4710 x 3120 with its border and title bar.
 constexpr int kClientWidth = 4590;
 constexpr int kClientHeight = 2715;
-
-QFont DialogFont(bool bold = false) {
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(8.25);
-  font.setBold(bold);
-  return font;
-}
 
 bool IsLineBreak(QChar ch) { return ch == '\n' || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator; }
 
@@ -88,12 +79,9 @@ QLabel* Heading(QWidget* parent, const QString& text, int y) {
 }  // namespace
 
 frmDescrip::frmDescrip(QtHost& host, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), host_(host) {
+    : ModalForm(host, parent, kClientWidth, kClientHeight) {
   setObjectName(QStringLiteral("frmDescrip"));
   setWindowTitle(QStringLiteral("Keldray Description"));
-  setModal(true);
-  setFont(DialogFont());
-  setFixedSize(Px(kClientWidth), Px(kClientHeight));
 
   Heading(this, QStringLiteral("Title"), 60)->setObjectName(QStringLiteral("lblTitle"));
   txtTitle_ = new QLineEdit(this);
@@ -111,22 +99,7 @@ frmDescrip::frmDescrip(QtHost& host, QWidget* parent)
   TxtNotes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   TxtNotes_->setTabChangesFocus(true);
 
-  const struct {
-    const char* name;
-    const char* caption;
-    int x;
-  } buttons[] = {{"cmdOK", "&OK", 180}, {"cmdCancel", "&Cancel", 1695}, {"cmdHelp", "&Help", 3210}};
-  for (const auto& b : buttons) {
-    auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
-    button->setObjectName(QString::fromLatin1(b.name));
-    button->setGeometry(TwipsRect(b.x, 2220, 1215, 375));
-    button->setAutoDefault(false);
-    button->installEventFilter(this);
-  }
-  connect(findChild<QPushButton*>(QStringLiteral("cmdOK")), &QPushButton::clicked, this, &frmDescrip::accept);
-  connect(findChild<QPushButton*>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &frmDescrip::reject);
-  // The help service answers "&Help" from its topic; the dialog stays open.
-  findChild<QPushButton*>(QStringLiteral("cmdHelp"))->setProperty("helpTopic", help::kDescription);
+  AddButtons({{"cmdOK", 180}, {"cmdCancel", 1695}, {"cmdHelp", 3210}}, 2220, 1215, 375, help::kDescription);
   txtTitle_->installEventFilter(this);
 }
 
@@ -138,13 +111,7 @@ void frmDescrip::ShowFor(Focus focus) {
   QString notes = QString::fromStdString(model.ModelNotes);
   notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
   TxtNotes_->setPlainText(notes);
-  if (!centred_) {
-    CentreForm(this);
-    centred_ = true;
-  }
-  show();
-  raise();
-  activateWindow();
+  Open();
   if (focus == Focus::Title) {
     txtTitle_->setFocus();
   } else {
@@ -156,22 +123,7 @@ void frmDescrip::accept() {
   QString notes = TxtNotes_->toPlainText();
   notes.replace('\n', QStringLiteral("\r\n"));
   ApplyDescription(host_.model(), txtTitle_->text().toStdString(), notes.toStdString());
-  QDialog::accept();
-  host_.RefocusCurrentCell();
-}
-
-void frmDescrip::reject() {
-  QDialog::reject();
-  host_.RefocusCurrentCell();
-}
-
-bool frmDescrip::eventFilter(QObject* watched, QEvent* event) {
-  // Up, Down, Page Up and Page Down move between the controls as in every window; the notes box
-  // keeps them for moving through its lines.
-  if (event->type() == QEvent::KeyPress && host_.handlers().WindowKeyDown(static_cast<QKeyEvent*>(event)->key())) {
-    return true;
-  }
-  return QDialog::eventFilter(watched, event);
+  Accepted();
 }
 
 }  // namespace keldray

@@ -2,16 +2,14 @@
 
 // frmDescrip: the model's title and notes.
 
-#include <QDialog>
+#include "ui/modal_form.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace keldray {
 
-class QtHost;
-
-class frmDescrip : public QDialog {
+class frmDescrip : public ModalForm {
   Q_OBJECT
 
  public:
@@ -25,17 +23,9 @@ class frmDescrip : public QDialog {
 
   // "&OK": the boxes become the model's title and notes.
   void accept() override;
-  // "&Cancel" and Escape.
-  void reject() override;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  QtHost& host_;
   QLineEdit* txtTitle_ = nullptr;
   QPlainTextEdit* TxtNotes_ = nullptr;
-  bool centred_ = false;
 };
 
 }  // namespace keldray

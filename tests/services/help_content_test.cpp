@@ -138,7 +138,9 @@ TEST(HelpContent, EveryCellTopicsExampleIsWhatTheModelComputes) {
     testing::RecordingHost host;
     Model model(host);
     ASSERT_TRUE(NewModel(model));
-    if (!example->dataEntryMode) ASSERT_TRUE(model.LeaveDataEntryMode(false));
+    if (!example->dataEntryMode) {
+      ASSERT_TRUE(model.LeaveDataEntryMode(false));
+    }
     bool showsItsCell = false;
     int results = 0;
     for (const ExampleRow& row : example->rows) {

@@ -101,7 +101,9 @@ TEST_F(HeadlessPrintTest, WritesTheChosenReportsAndSaysNothing) {
     EXPECT_EQ(run.out, "");
     const testing::PdfPages pages(pdf.toStdString());
     EXPECT_EQ(pages.Count(), c.pages);
-    if (c.options.contains("--mono")) EXPECT_EQ(testing::ColouredPixels(pages.pages.at(0)), 0);
+    if (c.options.contains("--mono")) {
+      EXPECT_EQ(testing::ColouredPixels(pages.pages.at(0)), 0);
+    }
     std::filesystem::remove(pdf.toStdString());
   }
 }
