@@ -1,32 +1,21 @@
 // keldray-cli advisor run as a real process over a profile of the test's own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "files/places.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace keldray {
 namespace {
 
-struct AdvisorRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CliRun;
 
 class AdvisorCommandTest : public ::testing::Test {
  protected:
-  AdvisorRun Cli(const std::string& args) {
-    const std::string out = dir.File("stdout"), err = dir.File("stderr");
-    const std::string command = "cd '" + dir.Path().string() + "' && '" KELDRAY_CLI "' --profile '" + profile + "' " +
-                                args + " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::ReadFileBytes(out), testing::ReadFileBytes(err)};
-  }
+  CliRun Cli(const std::string& args) { return testing::RunCli(dir, "--profile '" + profile + "' " + args); }
 
   testing::TempDir dir;
   std::string profile = dir.File("KELDRAY.INI");
@@ -47,7 +36,7 @@ constexpr const char* kVocabulary =
 
 TEST_F(AdvisorCommandTest, PrintsTheRowsAsTheWindowListsThem) {
   testing::WriteFileBytes(profile, kVocabulary);
-  const AdvisorRun text = Cli("advisor debt");
+  const CliRun text = Cli("advisor debt");
   EXPECT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.err, "");
   EXPECT_EQ(text.out,
@@ -55,14 +44,14 @@ TEST_F(AdvisorCommandTest, PrintsTheRowsAsTheWindowListsThem) {
             "            Trade debtors \"UK\"\n"
             "Net Debt Opening                          #44\n");
 
-  const AdvisorRun json = Cli("advisor Trade DEBT --json");
+  const CliRun json = Cli("advisor Trade DEBT --json");
   EXPECT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.out,
             "{\"words\":[\"TRADE\",\"DEBT\"],\"rows\":[{\"kind\":\"field\",\"cell\":31,\"text\":\"Debtors\"},"
             "{\"kind\":\"synonym\",\"cell\":31,\"text\":\"Trade debtors \\\"UK\\\"\"}]}\n");
 
   // No words: the enterable fields the vocabulary lists.
-  const AdvisorRun all = Cli("advisor");
+  const CliRun all = Cli("advisor");
   EXPECT_EQ(all.status, 0);
   EXPECT_EQ(all.out.rfind("Revenue                                   #9\n            Turnover\nDebtors", 0), 0u)
       << all.out;
@@ -72,17 +61,17 @@ TEST_F(AdvisorCommandTest, ShowsTheValuesOfAGivenModel) {
   testing::WriteFileBytes(profile, kVocabulary);
   ASSERT_EQ(Cli("new NEW.FIN").status, 0);
   ASSERT_EQ(Cli("enter NEW.FIN M.FIN Revenue=1000 Debtors=250").status, 0);
-  const AdvisorRun text = Cli("advisor debtors --model M.FIN");
+  const CliRun text = Cli("advisor debtors --model M.FIN");
   EXPECT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.out, "Debtors                                   #31  250\n            Trade debtors \"UK\"\n");
-  const AdvisorRun json = Cli("--json advisor --model M.FIN debtors");
+  const CliRun json = Cli("--json advisor --model M.FIN debtors");
   EXPECT_NE(json.out.find("{\"kind\":\"field\",\"cell\":31,\"text\":\"Debtors\",\"value\":250}"), std::string::npos)
       << json.out;
 }
 
 TEST_F(AdvisorCommandTest, TheShippedVocabularyAnswersABookkeepersQuestion) {
   std::filesystem::copy_file(std::filesystem::path(ProgramFolder()) / "KELDRAY.INI", profile);
-  const AdvisorRun run = Cli("advisor bank overdraft");
+  const CliRun run = Cli("advisor bank overdraft");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Net Debt Opening                          #44\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("            Bank loans and overdrafts, borrowings\n"), std::string::npos);
@@ -90,7 +79,7 @@ TEST_F(AdvisorCommandTest, TheShippedVocabularyAnswersABookkeepersQuestion) {
 
 TEST_F(AdvisorCommandTest, FailuresSayWhatWentWrong) {
   testing::WriteFileBytes(profile, "[Defaults]\nColor=1\n");
-  const AdvisorRun missing = Cli("advisor debtors");
+  const CliRun missing = Cli("advisor debtors");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err,
@@ -101,7 +90,7 @@ TEST_F(AdvisorCommandTest, FailuresSayWhatWentWrong) {
   testing::WriteFileBytes(dir.File("BAD.FIN"), "not a model");
   EXPECT_EQ(Cli("advisor debtors --model BAD.FIN").status, 2);
   EXPECT_EQ(Cli("advisor debtors --model").status, 2);
-  const AdvisorRun unknown = Cli("advisor --modle M.FIN");
+  const CliRun unknown = Cli("advisor --modle M.FIN");
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.err.find("usage: advisor"), std::string::npos);
 }

@@ -1,30 +1,19 @@
 // keldray-cli run as a real process on real files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace keldray {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CliRun;
 
 class CliTest : public ::testing::Test {
  protected:
-  CliRun Cli(const std::string& args) {
-    const std::string out = dir.File("stdout"), err = dir.File("stderr");
-    const std::string command =
-        "cd '" + dir.Path().string() + "' && '" KELDRAY_CLI "' " + args + " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::ReadFileBytes(out), testing::ReadFileBytes(err)};
-  }
+  CliRun Cli(const std::string& args) { return testing::RunCli(dir, args); }
   bool Exists(const std::string& name) { return std::filesystem::exists(dir.File(name)); }
 
   testing::TempDir dir;

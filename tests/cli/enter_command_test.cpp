@@ -1,24 +1,19 @@
 // keldray-cli enter with no entries or with a period, and a model file whose open is refused, run
 // as a real process on real files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "support/overstocked_model.h"
 #include "support/recording_host.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace keldray {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CliRun;
 
 class EnterCommandTest : public ::testing::Test {
  protected:
@@ -29,13 +24,7 @@ class EnterCommandTest : public ::testing::Test {
                   .status,
               0);
   }
-  CliRun Cli(const std::string& args) {
-    const std::string out = dir.File("stdout"), err = dir.File("stderr");
-    const std::string command =
-        "cd '" + dir.Path().string() + "' && '" KELDRAY_CLI "' " + args + " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::ReadFileBytes(out), testing::ReadFileBytes(err)};
-  }
+  CliRun Cli(const std::string& args) { return testing::RunCli(dir, args); }
   // The value of a cell in `show --json`'s output, as its text.
   std::string Value(const std::string& model, const std::string& name) {
     const std::string json = Cli("--json show " + model).out;

@@ -9,18 +9,15 @@
 #include <filesystem>
 #include <string>
 
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace keldray {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::CliRun;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(KELDRAY_CLI).parent_path() / "data";
 
@@ -35,13 +32,7 @@ class FileSafetyTest : public ::testing::Test {
   }
   // Runs the program in the test's folder: `before` and `after` go around it on the shell line.
   CliRun Cli(const std::string& args, const std::string& before = "", const std::string& after = "") {
-    const std::string out = dir.File("stdout"), err = dir.File("stderr");
-    // A program that waits on a pipe fails the test instead of hanging it.
-    const std::string command = "cd '" + dir.Path().string() + "' && " + before +
-                                " timeout 60 '" KELDRAY_CLI "' --profile KELDRAY.INI " + args + " " + after + " >'" +
-                                out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::ReadFileBytes(out), testing::ReadFileBytes(err)};
+    return testing::RunCli(dir, "--profile KELDRAY.INI " + args, before, after);
   }
   std::string Bytes(const std::string& name) { return testing::ReadFileBytes(dir.File(name)); }
   std::string Revenue(const std::string& model) {

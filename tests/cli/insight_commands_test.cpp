@@ -1,8 +1,6 @@
 // keldray-cli bridge and sensitivity, run as real processes on real files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -10,16 +8,13 @@
 #include "files/model_document.h"
 #include "support/example_models.h"
 #include "support/recording_host.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace keldray {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CliRun;
 
 class InsightCliTest : public ::testing::Test {
  protected:
@@ -37,11 +32,7 @@ class InsightCliTest : public ::testing::Test {
   }
 
   CliRun Cli(const std::string& args) {
-    const std::string out = dir.File("stdout"), err = dir.File("stderr");
-    const std::string command = "cd '" + dir.Path().string() + "' && KELDRAY_INI='" + dir.File("K.INI") + "' '" +
-                                KELDRAY_CLI "' " + args + " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::ReadFileBytes(out), testing::ReadFileBytes(err)};
+    return testing::RunCli(dir, args, "KELDRAY_INI='" + dir.File("K.INI") + "'");
   }
 
   // Every number a JSON key holds, in order.

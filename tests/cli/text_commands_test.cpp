@@ -1,23 +1,18 @@
 // keldray-cli export and import run as a real process on real files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace keldray {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::CliRun;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+namespace fs = std::filesystem;
 
 // The data folder the program seeds its profile from, beside it in the build.
 const fs::path kData = fs::path(KELDRAY_CLI).parent_path() / "data";
@@ -29,13 +24,7 @@ class TextCommandsTest : public ::testing::Test {
     fs::copy_file(kData / "KELDRAY.INI", dir.File("KELDRAY.INI"));
     ASSERT_EQ(Cli("new NEW.FIN").status, 0);
   }
-  CliRun Cli(const std::string& args) {
-    const std::string out = dir.File("stdout"), err = dir.File("stderr");
-    const std::string command = "cd '" + dir.Path().string() + "' && '" KELDRAY_CLI "' --profile KELDRAY.INI " + args +
-                                " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::ReadFileBytes(out), testing::ReadFileBytes(err)};
-  }
+  CliRun Cli(const std::string& args) { return testing::RunCli(dir, "--profile KELDRAY.INI " + args); }
   bool Exists(const std::string& name) { return fs::exists(dir.File(name)); }
   bool ShowHas(const std::string& model, const std::string& text) {
     return Cli("--json show " + model).out.find(text) != std::string::npos;
