@@ -78,8 +78,7 @@ QLabel* Heading(QWidget* parent, const QString& text, int y) {
 
 }  // namespace
 
-frmDescrip::frmDescrip(QtHost& host, QWidget* parent)
-    : ModalForm(host, parent, kClientWidth, kClientHeight) {
+frmDescrip::frmDescrip(QtHost& host, QWidget* parent) : ModalForm(host, parent, kClientWidth, kClientHeight) {
   setObjectName(QStringLiteral("frmDescrip"));
   setWindowTitle(QStringLiteral("Keldray Description"));
 

@@ -23,6 +23,7 @@ class frmDescrip : public ModalForm {
 
   // "&OK": the boxes become the model's title and notes.
   void accept() override;
+
  private:
   QLineEdit* txtTitle_ = nullptr;
   QPlainTextEdit* TxtNotes_ = nullptr;

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "support/cli_run.h"
 #include "support/overstocked_model.h"
 #include "support/recording_host.h"
-#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace keldray {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "files/model_document.h"
+#include "support/cli_run.h"
 #include "support/example_models.h"
 #include "support/recording_host.h"
-#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace keldray {
@@ -31,9 +31,7 @@ class InsightCliTest : public ::testing::Test {
     ASSERT_TRUE(SaveModel(model, false));
   }
 
-  CliRun Cli(const std::string& args) {
-    return testing::RunCli(dir, args, "KELDRAY_INI='" + dir.File("K.INI") + "'");
-  }
+  CliRun Cli(const std::string& args) { return testing::RunCli(dir, args, "KELDRAY_INI='" + dir.File("K.INI") + "'"); }
 
   // Every number a JSON key holds, in order.
   static std::vector<double> Numbers(const std::string& json, const std::string& key) {

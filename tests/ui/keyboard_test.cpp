@@ -16,12 +16,10 @@
 #include <filesystem>
 
 #include "files/places.h"
-#include "scripted_host.h"
-#include "services/about_window.h"
+#include "person_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/cell_box.h"
 #include "ui/main_window.h"
-#include "ui/startup_sequence.h"
 
 namespace keldray {
 namespace {
@@ -30,31 +28,14 @@ namespace fs = std::filesystem;
 
 // The program as it stands after start-up, for a person with a home of their own; keys are sent to
 // whatever has the focus, with no menu ever opened.
-class MenuKeysTest : public ::testing::Test {
+class MenuKeysTest : public testing::PersonTest {
  protected:
   void SetUp() override {
-    for (const char* name : {"HOME", "KELDRAY_INI", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("KELDRAY_INI", home.File("config/KELDRAY.INI").c_str(), 1);
-    unsetenv("XDG_DOCUMENTS_DIR");
-    unsetenv("XDG_CONFIG_HOME");
-    host = std::make_unique<testing::ScriptedHost>();
-    main = std::make_unique<frmDuPont>(*host);
-    about = std::make_unique<frmAbout>(*host, main.get());
-    StartProgram(*host, *main, *about, "");
+    PersonTest::SetUp();
+    Start();
     QApplication::setActiveWindow(main.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
   }
-  void TearDown() override {
-    about.reset();
-    main.reset();
-    host.reset();
-    for (const auto& [name, value] : saved_) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-  }
-  Model& model() { return host->model(); }
   QWidget* Focused() {
     QWidget* focused = QApplication::focusWidget();
     return focused ? focused : main.get();
@@ -86,14 +67,6 @@ class MenuKeysTest : public ::testing::Test {
     if (model().DataEntryMode) Press(Qt::CTRL | Qt::Key_E);
     ASSERT_FALSE(model().DataEntryMode);
   }
-
-  testing::TempDir home;
-  std::unique_ptr<testing::ScriptedHost> host;
-  std::unique_ptr<frmDuPont> main;
-  std::unique_ptr<frmAbout> about;
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
 TEST_F(MenuKeysTest, FileKeysStraightAfterStart) {

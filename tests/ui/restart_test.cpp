@@ -8,13 +8,11 @@
 #include <cstdlib>
 
 #include "files/model_document.h"
-#include "scripted_host.h"
-#include "services/about_window.h"
+#include "person_fixture.h"
 #include "support/overstocked_model.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "ui/main_window.h"
-#include "ui/startup_sequence.h"
 
 namespace keldray {
 namespace {
@@ -26,51 +24,20 @@ std::string Text(const QRect& r) {
 }
 
 // A person with a home and a profile of their own, who starts the program and leaves it.
-class RestartTest : public ::testing::Test {
+class RestartTest : public testing::PersonTest {
  protected:
-  void SetUp() override {
-    for (const char* name : {"HOME", "KELDRAY_INI", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("KELDRAY_INI", home.File("KELDRAY.INI").c_str(), 1);
-    unsetenv("XDG_DOCUMENTS_DIR");
-    unsetenv("XDG_CONFIG_HOME");
-  }
   void TearDown() override {
     if (main) Exit();
-    for (const auto& [name, value] : saved_) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    PersonTest::TearDown();
   }
   void UseProfile(const std::string& screen) {
-    testing::WriteFileBytes(home.File("KELDRAY.INI"), "[Defaults]\nUserDocsCopied=Y\n[Screen]\n" + screen);
-  }
-  void Start(const QString& commandLine = {}) {
-    host = std::make_unique<testing::ScriptedHost>();
-    main = std::make_unique<frmDuPont>(*host);
-    about = std::make_unique<frmAbout>(*host, main.get());
-    StartProgram(*host, *main, *about, commandLine);
-    QApplication::processEvents();
+    std::filesystem::create_directories(home.Path() / "config");
+    testing::WriteFileBytes(Profile(), "[Defaults]\nUserDocsCopied=Y\n[Screen]\n" + screen);
   }
   void Exit() {
     EXPECT_TRUE(main->close());
-    about.reset();
-    main.reset();
-    host.reset();
+    Leave();
   }
-  Model& model() { return host->model(); }
-  void Choose(const char* menu, const char* item) {
-    main->PrepareMenu(QString::fromLatin1(menu));
-    main->Action(QString::fromLatin1(item))->trigger();
-  }
-
-  testing::TempDir home;
-  std::unique_ptr<testing::ScriptedHost> host;
-  std::unique_ptr<frmDuPont> main;
-  std::unique_ptr<frmAbout> about;
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
 TEST_F(RestartTest, TenExitsAndStartsLeaveTheWindowWhereItWas) {

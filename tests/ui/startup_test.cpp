@@ -14,13 +14,11 @@
 
 #include "files/model_document.h"
 #include "files/places.h"
-#include "scripted_host.h"
-#include "services/about_window.h"
+#include "person_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/file_dialogs.h"
 #include "ui/file_select_dialog.h"
 #include "ui/main_window.h"
-#include "ui/startup_sequence.h"
 
 namespace keldray {
 namespace {
@@ -28,43 +26,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // A person with a home of their own and no profile yet.
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public testing::PersonTest {
  protected:
   void SetUp() override {
-    saved_ = {Saved("HOME"), Saved("KELDRAY_INI"), Saved("XDG_DOCUMENTS_DIR"), Saved("XDG_CONFIG_HOME")};
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("KELDRAY_INI", home.File("config/KELDRAY.INI").c_str(), 1);
-    unsetenv("XDG_DOCUMENTS_DIR");
-    unsetenv("XDG_CONFIG_HOME");
-    host = std::make_unique<testing::ScriptedHost>();
-    main = std::make_unique<frmDuPont>(*host);
-    about = std::make_unique<frmAbout>(*host, main.get());
-  }
-  void TearDown() override {
-    about.reset();
-    main.reset();
-    host.reset();
-    for (const auto& [name, value] : saved_) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-  }
-  static std::pair<const char*, std::optional<std::string>> Saved(const char* name) {
-    const char* value = std::getenv(name);
-    return {name, value ? std::optional<std::string>(value) : std::nullopt};
+    PersonTest::SetUp();
+    Build();
   }
   std::string Models() const { return home.File("Documents/Keldray/Models"); }
-  // A menu command as a person chooses it: the menu drops down (its opening rule runs), then the item.
-  void Choose(const char* menu, const char* item) {
-    main->PrepareMenu(QString::fromLatin1(menu));
-    main->Action(QString::fromLatin1(item))->trigger();
-  }
-  Model& model() { return host->model(); }
-
-  testing::TempDir home;
-  std::unique_ptr<testing::ScriptedHost> host;
-  std::unique_ptr<frmDuPont> main;
-  std::unique_ptr<frmAbout> about;
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
 TEST_F(ProgramTest, FirstRunCopiesTheSamplesAndOffersTheDemo) {

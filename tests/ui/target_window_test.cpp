@@ -12,6 +12,7 @@
 #include <QTest>
 #include <vector>
 
+#include "made_up_target_list.h"
 #include "scripted_host.h"
 #include "services/busy_window.h"
 #include "support/example_models.h"
@@ -113,22 +114,7 @@ class TargetWindowTest : public ::testing::Test {
   }
   // A list of count candidates made up for the window alone, scored from 999 down.
   void ShowMadeUpList(int count) {
-    model().SaveUndoPoint(true);
-    CellTable& cells = model().cells;
-    for (int i = 1; i <= kCellCount; ++i) cells[i].EntryValue = cells[i].BaseValue = cells[i].Value;
-    TargetList& list = model().Target;
-    list.cell = kEarningsBeforeInterestTax;
-    list.value = 200;
-    list.count = count;
-    for (int k = 1, cell = 1; k <= count; cell = cell % kCellCount + 1) {
-      if (!cells[cell].Has(flags::Variable)) continue;
-      list.cells[size_t(k)] = cell;
-      list.scores[size_t(k)] = 1000 - k;
-      ++k;
-    }
-    list.isNew = true;
-    model().TargetMode = true;
-    host.ShowTargetList(list);
+    testing::ShowMadeUpTargetList(host, count);
     Settle();
   }
 

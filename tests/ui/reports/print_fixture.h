@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "made_up_target_list.h"
 #include "reports/pdf_pages.h"
 #include "scripted_host.h"
 #include "support/example_models.h"
@@ -66,22 +67,7 @@ class PrintTest : public ::testing::Test {
 
   // A target list of count candidates, made up for the window alone.
   void ShowTargetList(int count) {
-    model().SaveUndoPoint(true);
-    CellTable& cells = model().cells;
-    for (int i = 1; i <= kCellCount; ++i) cells[i].EntryValue = cells[i].BaseValue = cells[i].Value;
-    TargetList& list = model().Target;
-    list.cell = kEarningsBeforeInterestTax;
-    list.value = 200;
-    list.count = count;
-    for (int k = 1, cell = 1; k <= count; cell = cell % kCellCount + 1) {
-      if (!cells[cell].Has(flags::Variable)) continue;
-      list.cells[size_t(k)] = cell;
-      list.scores[size_t(k)] = 1000 - k;
-      ++k;
-    }
-    list.isNew = true;
-    model().TargetMode = true;
-    host.ShowTargetList(list);
+    testing::ShowMadeUpTargetList(host, count);
     Settle();
   }
 
