@@ -40,9 +40,9 @@ std::string Unescaped(std::string text) {
 }
 
 std::vector<int> NamedTopics() {
-  std::vector<int> topics = {kContentsTopic, help::kAccounts,         help::kTimePeriod,
-                             help::kFunding, help::kCriticalKeldrays, help::kDescription,
-                             help::kOwner,   help::kAdvisor,          help::kGlossary};
+  std::vector<int> topics = {kContentsTopic,          help::kAccounts,    help::kTimePeriod, help::kFunding,
+                             help::kCriticalKeldrays, help::kDescription, help::kOwner,      help::kAdvisor,
+                             help::kGlossary,         help::kBridge,      help::kSensitivity};
   for (const CellHelpTopicRow& row : CellHelpTopics()) topics.push_back(row.topic);
   return topics;
 }

@@ -26,6 +26,8 @@
 #include "ui/cell_box.h"
 #include "ui/description_dialog.h"
 #include "ui/file_dialogs.h"
+#include "ui/insight/bridge_window.h"
+#include "ui/insight/sensitivity_window.h"
 #include "ui/main_window.h"
 #include "ui/views/view_windows.h"
 
@@ -117,6 +119,25 @@ TEST_F(HelpTest, AButtonMarkedLaterAndF1WithoutATopicAreServedToo) {
   Settle();
   QTest::keyClick(&plain, Qt::Key_F1);
   EXPECT_EQ(help()->CurrentTopic(), kContentsTopic);
+}
+
+TEST_F(HelpTest, F1AnywhereInTheBridgeOrSensitivityWindowOpensItsPage) {
+  frmBridge bridge(host, &window);
+  frmSensitivity sensitivity(host, &window);
+  const std::pair<QWidget*, int> cases[] = {{&bridge, help::kBridge}, {&sensitivity, help::kSensitivity}};
+  for (const auto& [insight, topic] : cases) {
+    SCOPED_TRACE(insight->objectName().toStdString());
+    insight->show();
+    auto* chooser = insight->findChild<QWidget*>(QStringLiteral("cboResult"));
+    ASSERT_NE(chooser, nullptr);
+    chooser->activateWindow();
+    chooser->setFocus(Qt::TabFocusReason);
+    Settle();
+    QTest::keyClick(chooser, Qt::Key_F1);
+    ASSERT_NE(help(), nullptr);
+    EXPECT_EQ(help()->CurrentTopic(), topic);
+    EXPECT_EQ(help()->parentWidget(), insight);
+  }
 }
 
 TEST_F(HelpTest, MenusOpenContentsAndGlossaryAndAMissingTopicShowsItsOwnPage) {

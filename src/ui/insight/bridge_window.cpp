@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "model/help_topics.h"
 #include "model/model.h"
 #include "ui/insight/insight_charts.h"
 
@@ -27,6 +28,8 @@ const char* const kColumns[] = {"Group", "Contribution", "Chart order", "Reverse
 frmBridge::frmBridge(QtHost& host, QWidget* parent)
     : InsightWindow(host, parent, QStringLiteral("frmBridge"), QStringLiteral("Bridge"), QStringLiteral("FBR"), kWidth,
                     kHeight) {
+  // F1 anywhere in the window opens its page.
+  setProperty("helpTopic", help::kBridge);
   AddLabel(QStringLiteral("lblResult"), QStringLiteral("Result"), 120, 135, 800, 240);
   AddResultChooser(960, 90, 3600, 315, kReturnOnCapitalEmployedPct);
   summary_ = AddLabel(QStringLiteral("lblSummary"), QString(), 4680, 135, 4200, 240);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "model/help_topics.h"
 #include "model/model.h"
 #include "ui/insight/insight_charts.h"
 
@@ -22,6 +23,8 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 frmSensitivity::frmSensitivity(QtHost& host, QWidget* parent)
     : InsightWindow(host, parent, QStringLiteral("frmSensitivity"), QStringLiteral("Sensitivity"),
                     QStringLiteral("FSN"), kWidth, kHeight) {
+  // F1 anywhere in the window opens its page.
+  setProperty("helpTopic", help::kSensitivity);
   AddLabel(QStringLiteral("lblResult"), QStringLiteral("Result"), 120, 135, 800, 240);
   AddResultChooser(960, 90, 3600, 315, kBusinessValue);
   AddLabel(QStringLiteral("lblStep"), QStringLiteral("Step"), 4740, 135, 600, 240);
