@@ -1,5 +1,5 @@
-// Help as a person meets it: F1 and the Help buttons open the right page beside their window, the
-// viewer finds and follows pages, and the desktop opener carries the guide and the web pages.
+// Help as a person meets it: F1 and the Help buttons open the right page beside their window, and
+// the viewer finds and follows pages.
 #include "services/help_viewer.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,8 @@
 #include <QTextBrowser>
 
 #include "files/places.h"
+#include "help_fixture.h"
 #include "model/help_topics.h"
-#include "scripted_host.h"
 #include "services/desktop_open.h"
 #include "services/help_routes.h"
 #include "services/owner_dialog.h"
@@ -33,34 +33,6 @@
 
 namespace keldray {
 namespace {
-
-class HelpTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CreateViewWindows(host, window);
-    CreateFileDialogs(host, window);
-    CreateHelp(host, window);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  }
-
-  HelpService* service() const { return window.findChild<HelpService*>(); }
-  frmHelp* help() const { return service()->Window(); }
-  template <typename T = QWidget>
-  T* Find(const QString& name) const {
-    for (QWidget* widget : QApplication::allWidgets()) {
-      if (widget->objectName() == name && qobject_cast<T*>(widget)) return qobject_cast<T*>(widget);
-    }
-    return nullptr;
-  }
-  static void Settle() {
-    for (int i = 0; i < 6; ++i) QApplication::processEvents();
-  }
-
-  testing::ScriptedHost host;
-  frmDuPont window{host};
-};
 
 TEST_F(HelpTest, F1InABoxOpensItsCellsTopicBesideItsWindow) {
   const struct {
@@ -199,111 +171,6 @@ TEST(HelpFolder, AMissingOrBrokenIndexShowsTheTopicNotFoundPage) {
       service.Window()->Page()->toPlainText().contains(QStringLiteral("Help topic 12 is not in the help index.")));
 }
 
-// xdg-open stands in for the desktop: a script first on PATH that records its arguments and exits
-// with the code the test asks for.
-class DesktopOpenerTest : public HelpTest {
- protected:
-  void SetUp() override {
-    HelpTest::SetUp();
-    log = bin.filePath(QStringLiteral("opened.txt"));
-    QFile script(bin.filePath(QStringLiteral("xdg-open")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$FAKE_OPENER_LOG\"\nexit \"${FAKE_OPENER_EXIT:-0}\"\n");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    path = qgetenv("PATH");
-    qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
-    qputenv("FAKE_OPENER_LOG", log.toLocal8Bit());
-  }
-  void TearDown() override {
-    qputenv("PATH", path);
-    qunsetenv("FAKE_OPENER_EXIT");
-  }
-  static void Wait(QProcess* process) {
-    QPointer<QProcess> running(process);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return running.isNull(); }, 20000));
-  }
-  QStringList Opened() const {
-    QFile file(log);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  }
-
-  QTemporaryDir bin;
-  QString log;
-  QByteArray path;
-};
-
-TEST_F(DesktopOpenerTest, WebPagesOpenInTheBrowserAndANoBrowserAnswerIsReported) {
-  ASSERT_TRUE(host.profile().Write("Defaults", "WalkThroughAddress", "https://walk.example/tour?a=1&b=2"));
-  window.Action(QStringLiteral("mnuHlpWalkThrough"))->trigger();
-  Wait(window.findChild<QProcess*>());
-  EXPECT_EQ(Opened(), QStringList{QStringLiteral("https://walk.example/tour?a=1&b=2")});
-  EXPECT_TRUE(host.messages.empty());
-
-  qputenv("FAKE_OPENER_EXIT", "4");
-  Wait(OpenInBrowser(host, QStringLiteral("https://keldray.example/"), &window));
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].title, "No default browser!");
-  EXPECT_EQ(host.messages[0].text, "Please install an Internet Browser!");
-  EXPECT_EQ(host.messages[0].buttons, MessageButtons::Ok);
-}
-
-TEST_F(DesktopOpenerTest, OnlyWebAddressesAreHandedToTheOpener) {
-  for (const char* address : {"file:///etc/passwd", "-x", "", "javascript:alert(1)", "/usr/bin/xterm"}) {
-    SCOPED_TRACE(address);
-    host.messages.clear();
-    EXPECT_EQ(OpenInBrowser(host, QString::fromLatin1(address), &window), nullptr);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].title, "Keldray");
-  }
-  EXPECT_TRUE(Opened().isEmpty());
-}
-
-TEST_F(DesktopOpenerTest, TheGuideOpensWithTheDesktopsViewerAndNoViewerIsReported) {
-  const QString guide =
-      QDir(QString::fromStdString(ProgramFolder())).absoluteFilePath(QStringLiteral("Users Guide.pdf"));
-  window.Action(QStringLiteral("mnuhelpusersguide"))->trigger();
-  Wait(window.findChild<QProcess*>());
-  EXPECT_EQ(Opened(), QStringList{guide});
-  EXPECT_TRUE(host.messages.empty());
-
-  const struct {
-    const char* exit;
-    bool reported;
-  } cases[] = {{"3", true}, {"4", true}, {"2", false}, {"1", false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.exit);
-    host.messages.clear();
-    host.answers.push_back(Answer::Ok);
-    qputenv("FAKE_OPENER_EXIT", c.exit);
-    Wait(OpenUsersGuide(host, QString::fromStdString(ProgramFolder()), &window));
-    ASSERT_EQ(host.messages.size(), c.reported ? 1u : 0u);
-    if (!c.reported) {
-      host.answers.clear();
-      continue;
-    }
-    EXPECT_EQ(host.messages[0].title, "PDF Viewer Not Found!");
-    EXPECT_EQ(host.messages[0].icon, MessageIcon::None);
-    EXPECT_EQ(host.messages[0].buttons, MessageButtons::OkCancel);
-    const QStringList lines = QString::fromStdString(host.messages[0].text).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[0], QStringLiteral("             No Association for PDF files found!"));
-    EXPECT_TRUE(lines[4].contains(guide));
-  }
-}
-
-TEST_F(DesktopOpenerTest, WithoutAnOpenerTheMessagesStillCome) {
-  QTemporaryDir empty;
-  qputenv("PATH", empty.path().toLocal8Bit());
-  Wait(OpenInBrowser(host, QStringLiteral("https://keldray.example/"), &window));
-  host.answers.push_back(Answer::Cancel);
-  Wait(OpenUsersGuide(host, QString::fromStdString(ProgramFolder()), &window));
-  ASSERT_EQ(host.messages.size(), 2u);
-  EXPECT_EQ(host.messages[0].title, "No default browser!");
-  EXPECT_EQ(host.messages[1].title, "PDF Viewer Not Found!");
-}
-
 TEST_F(HelpTest, OwnerOkWritesAChangedNameOnlyAndAlwaysRefreshesTheLabel) {
   auto* label = window.findChild<QLabel*>(QStringLiteral("lblClientName"));
   auto* owner = Find<frmOwner>(QStringLiteral("frmOwner"));
@@ -345,18 +212,6 @@ TEST_F(HelpTest, OwnerOkWritesAChangedNameOnlyAndAlwaysRefreshesTheLabel) {
   cancel->click();
   EXPECT_EQ(label->text(), QStringLiteral("harbour traders"));
   QFile::setPermissions(profile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-TEST(UsersGuide, IsMadeAsAPdfOfManyPages) {
-  QFile guide(QString::fromStdString(ProgramFolder()) + QStringLiteral("/Users Guide.pdf"));
-  ASSERT_TRUE(guide.open(QIODevice::ReadOnly)) << guide.fileName().toStdString();
-  const QByteArray pdf = guide.readAll();
-  EXPECT_TRUE(pdf.startsWith("%PDF-"));
-  const QRegularExpressionMatch pages =
-      QRegularExpression(QStringLiteral("/Type /Pages\\s*/Kids\\s*\\[[^\\]]*\\]\\s*/Count (\\d+)"))
-          .match(QString::fromLatin1(pdf));
-  ASSERT_TRUE(pages.hasMatch());
-  EXPECT_GT(pages.captured(1).toInt(), 20);
 }
 
 }  // namespace
