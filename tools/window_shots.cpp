@@ -3,18 +3,27 @@
 // tools/window-shots; every message is answered OK without being shown.
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
 
 #include "files/model_document.h"
 #include "files/places.h"
+#include "model/help_topics.h"
 #include "services/about_window.h"
+#include "services/download_window.h"
+#include "services/help_viewer.h"
+#include "services/owner_dialog.h"
+#include "ui/advisor/advisor_window.h"
 #include "ui/description_dialog.h"
 #include "ui/file_dialogs.h"
 #include "ui/file_select_dialog.h"
+#include "ui/insight/bridge_window.h"
+#include "ui/insight/sensitivity_window.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
+#include "ui/reports/print_dialog.h"
 #include "ui/target_window.h"
 #include "ui/views/view_windows.h"
 
@@ -94,11 +103,40 @@ int main(int argc, char** argv) {
       }
     }
   }
-  // A new model starts in Data Entry Mode, with its button in the chart.
-  model.EnterDataEntryMode();
+  // The windows of printing, help, the library and the owner, and the two insight windows over an
+  // entry, so that the bridge has a model in memory to start from.
+  keldray::frmPrint print(host, main);
+  keldray::frmHelp help(QString::fromStdString(keldray::ProgramFolder()) + QStringLiteral("/help"), &main);
+  help.ShowTopic(keldray::CellHelpTopic(keldray::kRevenue));
+  keldray::frmInternet download(host, &main);
+  keldray::frmOwner owner(host, nullptr, &main);
+  model.EnterValue(keldray::kRevenue, model.cells[keldray::kRevenue].Value * 1.1);
+  keldray::frmBridge bridge(host, &main);
+  keldray::frmSensitivity sensitivity(host, &main);
   for (int scheme : {0, 1, 2}) {
     host.SetScheme(scheme);
-    for (double scale : {1.0, 1.5}) Shoot(&main, folder, "main-dataentry", scheme, scale);
+    for (double scale : {1.0, 1.5}) {
+      for (QWidget* window : std::initializer_list<QWidget*>{&print, &help, &download, &owner, &bridge, &sensitivity}) {
+        Shoot(window, folder, window->objectName(), scheme, scale);
+        window->hide();
+      }
+    }
+  }
+  model.SwapWithSaved(false);
+
+  // A new model starts in Data Entry Mode, with its button in the chart.
+  model.EnterDataEntryMode();
+  // In the mode the advisor finds the box an account belongs in.
+  keldray::frmHelpDataEntry advisor(host, &main);
+  for (int scheme : {0, 1, 2}) {
+    host.SetScheme(scheme);
+    for (double scale : {1.0, 1.5}) {
+      Shoot(&main, folder, "main-dataentry", scheme, scale);
+      advisor.Open();
+      advisor.KeyWord()->setText(QStringLiteral("trade debtors"));
+      Shoot(&advisor, folder, advisor.objectName(), scheme, scale);
+      advisor.hide();
+    }
   }
   model.LeaveDataEntryMode(false);
   // The Target window lists the candidates for a target typed into a calculated box.
