@@ -7,6 +7,7 @@
 #include "model/help_topics.h"
 #include "ui/qt_host.h"
 #include "ui/twips.h"
+#include "ui/widget_look.h"
 
 namespace keldray {
 
@@ -29,7 +30,7 @@ frmOwner::frmOwner(QtHost& host, QLabel* ownerLabel, QWidget* parent)
   auto* label = new QLabel(QStringLiteral("Owner"), this);
   label->setObjectName(QStringLiteral("lblOwner"));
   label->setGeometry(TwipsRect(120, 120, 4452, 240));
-  label->setFont(DialogFont(true));
+  label->setFont(Arial(8.25, true));
   label->setAlignment(Qt::AlignCenter);
 
   txtOwner_ = new QLineEdit(this);

@@ -13,6 +13,7 @@
 #include "model/help_topics.h"
 #include "ui/qt_host.h"
 #include "ui/twips.h"
+#include "ui/widget_look.h"
 
 namespace keldray {
 
@@ -71,7 +72,7 @@ class NotesBox : public QPlainTextEdit {
 QLabel* Heading(QWidget* parent, const QString& text, int y) {
   auto* label = new QLabel(text, parent);
   label->setGeometry(TwipsRect(69, y, 4452, 255));
-  label->setFont(DialogFont(true));
+  label->setFont(Arial(8.25, true));
   label->setAlignment(Qt::AlignCenter);
   return label;
 }

@@ -22,6 +22,7 @@
 #include "ui/dialog_folders.h"
 #include "ui/qt_host.h"
 #include "ui/twips.h"
+#include "ui/widget_look.h"
 #include "ui/window_place.h"
 
 namespace keldray {
@@ -56,12 +57,6 @@ const QString kPeriodsInstructions = QStringLiteral(
     " The opening balances are read from the first file in the list. The closing figures are read from the last "
     "file in the list.");
 const char* const kDuplicateQuestion = "File selected more than once. Is that what you want?";
-
-QFont DialogFont() {
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(8.25);
-  return font;
-}
 
 template <typename Widget>
 Widget* Place(Widget* widget, const char* name, int x, int y, int width, int height) {
@@ -111,7 +106,7 @@ frmFileSelect::frmFileSelect(QtHost& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), host_(host) {
   setObjectName(QStringLiteral("frmFileSelect"));
   setModal(true);
-  setFont(DialogFont());
+  setFont(Arial(8.25));
   setFixedSize(Px(kClientWidth), Px(kClientHeight));
   createFilePanel();
   createButtons();

@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 #include "files/model_document.h"
-#include "files/startup.h"
 #include "files/places.h"
+#include "files/startup.h"
 #include "target/target_solver.h"
 #include "ui/button_keys.h"
 #include "ui/cell_box.h"
@@ -20,19 +20,11 @@
 #include "ui/reports/colour_schemes.h"
 #include "ui/resizer.h"
 #include "ui/twips.h"
+#include "ui/widget_look.h"
 
 namespace keldray {
 
 namespace {
-
-QFont Arial(double points, bool bold = false) {
-  QFont font(QStringLiteral("Arial"), 10);
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  return font;
-}
-
-void Tag(QWidget* widget, char tag) { widget->setProperty("tag", QString(QChar(tag))); }
 
 // The colour class a control takes from its panel, or fallback on the window itself.
 char TagOf(const QWidget* parent, char fallback) {

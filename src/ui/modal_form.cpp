@@ -5,21 +5,15 @@
 
 #include "ui/qt_host.h"
 #include "ui/twips.h"
+#include "ui/widget_look.h"
 #include "ui/window_place.h"
 
 namespace keldray {
 
-QFont DialogFont(bool bold) {
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(8.25);
-  font.setBold(bold);
-  return font;
-}
-
 ModalForm::ModalForm(QtHost& host, QWidget* parent, int clientWidth, int clientHeight)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), host_(host) {
   setModal(true);
-  setFont(DialogFont());
+  setFont(Arial(8.25));
   setFixedSize(Px(clientWidth), Px(clientHeight));
 }
 

@@ -5,14 +5,10 @@
 // that move between controls in every window, and closing it puts the focus back on the chart.
 
 #include <QDialog>
-#include <QFont>
 
 namespace keldray {
 
 class QtHost;
-
-// The dialogs' font: Arial 8.25 points.
-QFont DialogFont(bool bold = false);
 
 class ModalForm : public QDialog {
   Q_OBJECT

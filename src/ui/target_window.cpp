@@ -20,6 +20,7 @@
 #include "ui/reports/colour_schemes.h"
 #include "ui/resizer.h"
 #include "ui/twips.h"
+#include "ui/widget_look.h"
 #include "ui/window_place.h"
 
 namespace keldray {
@@ -71,17 +72,8 @@ constexpr int kButtonTop = 3630, kButtonWidth = 1215, kButtonHeight = 300;
 
 QRect Twips(const Place& p) { return TwipsRect(p.x, p.y, p.width, p.height); }
 
-QFont Arial(double points, int stretch = QFont::Unstretched) {
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(points);
-  font.setStretch(stretch);
-  return font;
-}
-
 // Long cell names and headings fit their columns only a little narrowed.
 constexpr int kNarrow = QFont::SemiCondensed;
-
-void Tag(QWidget* widget, char tag) { widget->setProperty("tag", QString(QChar(tag))); }
 
 }  // namespace
 
@@ -141,7 +133,7 @@ void frmTarget::createHeader() {
     label->setFrameShape(QFrame::Box);
     label->setAlignment(Qt::AlignCenter);
     label->setAutoFillBackground(true);
-    label->setFont(Arial(8.25, kNarrow));
+    label->setFont(Arial(8.25, false, kNarrow));
     Tag(label, 'L');
   }
 }
@@ -191,7 +183,7 @@ QLineEdit* frmTarget::createRowBox(int row, Column column, int cell) {
   }
   box->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(kColumns[column].name)).arg(row));
   box->setGeometry(TwipsRect(kColumns[column].x, kRowPitch * row, kColumns[column].width, kRowHeight));
-  box->setFont(Arial(8.25, column == kDescription ? kNarrow : QFont::Unstretched));
+  box->setFont(Arial(8.25, false, column == kDescription ? kNarrow : QFont::Unstretched));
   box->setProperty("row", row);
   box->setProperty("column", int(column));
   box->installEventFilter(this);

@@ -295,6 +295,8 @@ TEST_F(FileSelectDialogTest, FoldersDrivesAndPattern) {
   const int home = drives->findData(QDir::homePath());
   ASSERT_GE(home, 0);
   EXPECT_EQ(drives->findData(QStringLiteral("/")), 0);
+  // The dialog may start below home already (a person's Models folder): go up first.
+  drives->setCurrentIndex(0);
   drives->setCurrentIndex(home);
   EXPECT_EQ(fileSelect->Folder().toStdString(), QDir::homePath().toStdString());
 

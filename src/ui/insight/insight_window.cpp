@@ -9,19 +9,12 @@
 #include "ui/reports/colour_schemes.h"
 #include "ui/resizer.h"
 #include "ui/twips.h"
+#include "ui/widget_look.h"
 #include "ui/window_place.h"
 
 namespace keldray {
 
 namespace {
-
-void Tag(QWidget* widget, char tag) { widget->setProperty("tag", QString(QChar(tag))); }
-
-QFont Arial(double points) {
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(points);
-  return font;
-}
 
 // The results people ask about most come first in the chooser.
 constexpr int kUsualResults[] = {

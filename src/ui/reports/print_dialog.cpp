@@ -16,6 +16,7 @@
 #include "ui/reports/colour_schemes.h"
 #include "ui/resizer.h"
 #include "ui/twips.h"
+#include "ui/widget_look.h"
 #include "ui/window_place.h"
 
 namespace keldray {
@@ -47,13 +48,6 @@ constexpr Control kCommands[3] = {{"Command3D1", "&OK", 3060, 105, 1170, 330},
                                   {"Command3D3", "&Setup...", 3060, 1065, 1170, 330}};
 
 constexpr const char* kNoPrinter = "Print to PDF";
-
-QFont DialogFont() {
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(8.25);
-  font.setBold(true);
-  return font;
-}
 
 template <class Widget>
 Widget* Place(Widget* widget, const Control& c, char tag) {
@@ -100,7 +94,7 @@ frmPrint::frmPrint(QtHost& host, frmDuPont& main)
   setWindowTitle(QStringLiteral("Print"));
   setModal(false);
   setProperty("tag", QStringLiteral("Q"));
-  setFont(DialogFont());
+  setFont(Arial(8.25, true));
   resize(Px(kWidth), Px(kHeight));
   createControls();
   new Resizer(this);

@@ -12,15 +12,6 @@
 
 namespace keldray {
 
-QFont Arial(double points, bool bold) {
-  QFont font(QStringLiteral("Arial"), 10);
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  return font;
-}
-
-void Tag(QWidget* widget, char tag) { widget->setProperty("tag", QString(QChar(tag))); }
-
 int CellForBox(const CellTable& cells, BoxField field, int index) {
   for (int cell = 1; cell <= cells.CellCount(); ++cell) {
     if (cells[cell].*field == index) return cell;

@@ -12,6 +12,7 @@
 
 #include "model/cell_table.h"
 #include "ui/qt_host.h"
+#include "ui/widget_look.h"
 
 class QLabel;
 class QPushButton;
@@ -24,9 +25,6 @@ class Resizer;
 // The cell table's box index of one window: &CellDef::BoxFB, ...
 using BoxField = std::int16_t CellDef::*;
 
-QFont Arial(double points, bool bold = false);
-// The colour class of a control: the first letter of its tag.
-void Tag(QWidget* widget, char tag);
 // The first cell (1 to 83) whose box in the window is index; -1 when no cell has that box.
 int CellForBox(const CellTable& cells, BoxField field, int index);
 

@@ -134,7 +134,9 @@ TEST_F(AdvisorWindowTest, TypingNarrowsTheListAtEachKeystroke) {
     QTest::keyClick(keyWord, c.toLatin1());
     ASSERT_LE(Candidates(), previous) << keyWord->text().toStdString();
     previous = Candidates();
-    if (keyWord->text() == "trade") EXPECT_LT(previous, 30);
+    if (keyWord->text() == "trade") {
+      EXPECT_LT(previous, 30);
+    }
   }
   EXPECT_EQ(advisor->FieldRowsShown(), 1);
   EXPECT_EQ(Description(1), "Debtors");
