@@ -11,6 +11,7 @@
 #include "services/web_menu.h"
 #include "ui/advisor/advisor_window.h"
 #include "ui/file_dialogs.h"
+#include "ui/first_paint_probe.h"
 #include "ui/insight/insight_windows.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     about.show();
   });
 
+  keldray::ExitAfterFirstPaint(window);
   keldray::StartProgram(host, window, about, commandLine);
   keldray::InstanceServer instance(instanceName);
   QObject::connect(&instance, &keldray::InstanceServer::Received, &window,
