@@ -27,6 +27,9 @@
 #include "ui/description_dialog.h"
 #include "ui/file_dialogs.h"
 #include "ui/main_window.h"
+#include "ui/views/accounts_window.h"
+#include "ui/views/critical_window.h"
+#include "ui/views/time_period_window.h"
 #include "ui/views/view_windows.h"
 
 namespace keldray {
@@ -82,6 +85,10 @@ TEST_F(HelpTest, F1InABoxOpensItsCellsTopicBesideItsWindow) {
 }
 
 TEST_F(HelpTest, EachWindowsHelpButtonOpensItsTopicAndTheDialogStays) {
+  // The view windows are built on first use, after the help service started.
+  window.Windows().Get<frmAccounts>();
+  window.Windows().Get<frmCritical>();
+  window.Windows().Get<frmTimePeriod>();
   window.Action(QStringLiteral("mnuOptionsTitle"))->trigger();
   window.Action(QStringLiteral("mnuOptionsOwner"))->trigger();
   Settle();
@@ -285,8 +292,7 @@ TEST_F(DesktopOpenerTest, WithoutAnOpenerTheMessagesStillCome) {
 
 TEST_F(HelpTest, OwnerOkWritesAChangedNameOnlyAndAlwaysRefreshesTheLabel) {
   auto* label = window.findChild<QLabel*>(QStringLiteral("lblClientName"));
-  auto* owner = Find<frmOwner>(QStringLiteral("frmOwner"));
-  ASSERT_NE(owner, nullptr);
+  frmOwner* owner = &window.Windows().Get<frmOwner>();
   auto* box = owner->findChild<QLineEdit*>(QStringLiteral("txtOwner"));
   auto* ok = owner->findChild<QPushButton*>(QStringLiteral("cmdOwner_0"));
   auto* cancel = owner->findChild<QPushButton*>(QStringLiteral("cmdOwner_1"));
