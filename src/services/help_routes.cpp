@@ -15,8 +15,9 @@ namespace keldray {
 void CreateHelp(QtHost& host, frmDuPont& main) {
   const QString folder = QString::fromStdString(ProgramFolder());
   auto* help = new HelpService(folder + QStringLiteral("/help"), &main);
-  auto* ownerLabel = main.findChild<QLabel*>(QStringLiteral("lblClientName"));
-  auto* owner = new frmOwner(host, ownerLabel, &main);
+  LazyWindows& windows = main.Windows();
+  windows.Add<frmOwner>(
+      [&host, &main] { return new frmOwner(host, main.findChild<QLabel*>(QStringLiteral("lblClientName")), &main); });
 
   auto on = [&main](const char* name, auto slot) {
     if (QAction* action = main.Action(QString::fromLatin1(name))) {
@@ -33,7 +34,7 @@ void CreateHelp(QtHost& host, frmDuPont& main) {
   on("mnuHelpKeldrayWebsite", [&host, &main] {
     OpenInBrowser(host, QString::fromStdString(host.profile().Read("Defaults", "WebSiteAddress")), &main);
   });
-  on("mnuOptionsOwner", [owner] { owner->Open(); });
+  on("mnuOptionsOwner", [&windows] { windows.Get<frmOwner>().Open(); });
   QObject::connect(&main, &frmDuPont::Closed, help, &HelpService::Close);
 }
 

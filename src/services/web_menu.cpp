@@ -11,7 +11,8 @@
 namespace keldray {
 
 void CreateWebServices(QtHost& host, frmDuPont& main) {
-  auto* download = new frmInternet(host, &main);
+  LazyWindows& windows = main.Windows();
+  windows.Add<frmInternet>([&host, &main] { return new frmInternet(host, &main); });
   auto* mailer = new Mailer(host, main.centralWidget(), &main);
   mailer->setObjectName(QStringLiteral("Mailer"));
   auto on = [&main](const char* name, auto slot) {
@@ -25,8 +26,8 @@ void CreateWebServices(QtHost& host, frmDuPont& main) {
     mailer->EmailScreen();
     host.RefocusCurrentCell();
   });
-  on("mnuFileViewReadme", [download] { download->ShowReadme(); });
-  on("mnuFileWebInformation", [download] { download->ModelDirectoryDownload(); });
+  on("mnuFileViewReadme", [&windows] { windows.Get<frmInternet>().ShowReadme(); });
+  on("mnuFileWebInformation", [&windows] { windows.Get<frmInternet>().ModelDirectoryDownload(); });
 
   QObject::connect(main.Menu(QStringLiteral("mnuFileOntheWeb")), &QMenu::aboutToShow, &main, [&host, &main] {
     const Profile& profile = host.profile();

@@ -7,19 +7,13 @@
 
 #include "files/places.h"
 #include "services/about_window.h"
-#include "services/help_routes.h"
-#include "services/web_menu.h"
-#include "ui/advisor/advisor_window.h"
-#include "ui/file_dialogs.h"
-#include "ui/insight/insight_windows.h"
+#include "ui/first_paint_probe.h"
 #include "ui/main_window.h"
+#include "ui/program_windows.h"
 #include "ui/qt_host.h"
 #include "ui/reports/headless_print.h"
-#include "ui/reports/print_dialog.h"
 #include "ui/single_instance.h"
 #include "ui/startup_sequence.h"
-#include "ui/target_window.h"
-#include "ui/views/view_windows.h"
 
 namespace {
 
@@ -56,19 +50,13 @@ int main(int argc, char** argv) {
   keldray::QtHost host;
   keldray::frmDuPont window(host);
   keldray::frmAbout about(host, &window);
-  keldray::CreateTargetWindow(host, window);
-  keldray::CreateViewWindows(host, window);
-  keldray::CreateAdvisorWindow(host, window);
-  keldray::CreateInsightWindows(host, window);
-  keldray::CreateFileDialogs(host, window);
-  keldray::CreateHelp(host, window);
-  keldray::CreateWebServices(host, window);
-  keldray::CreatePrintDialog(host, window);
+  keldray::CreateProgramWindows(host, window);
   QObject::connect(window.Action(QStringLiteral("mnuHelpAbout")), &QAction::triggered, &about, [&about] {
     about.SetSplash(false);
     about.show();
   });
 
+  keldray::ExitAfterFirstPaint(window);
   keldray::StartProgram(host, window, about, commandLine);
   keldray::InstanceServer instance(instanceName);
   QObject::connect(&instance, &keldray::InstanceServer::Received, &window,

@@ -9,15 +9,16 @@
 namespace keldray {
 
 void CreateFileDialogs(QtHost& host, frmDuPont& main) {
-  auto* description = new frmDescrip(host, &main);
-  auto* fileSelect = new frmFileSelect(host, &main);
+  LazyWindows& windows = main.Windows();
+  windows.Add<frmDescrip>([&host, &main] { return new frmDescrip(host, &main); });
+  windows.Add<frmFileSelect>([&host, &main] { return new frmFileSelect(host, &main); });
   auto on = [&main](const char* name, auto slot) {
     QObject::connect(main.Action(QString::fromLatin1(name)), &QAction::triggered, &main, slot);
   };
-  on("mnuOptionsTitle", [description] { description->ShowFor(frmDescrip::Focus::Title); });
-  on("mnuOptionsNotes", [description] { description->ShowFor(frmDescrip::Focus::Notes); });
-  on("mnuAdvancedConUnits", [fileSelect] { fileSelect->Start(ConsolidateBy::Units); });
-  on("mnuAdvancedConPeriod", [fileSelect] { fileSelect->Start(ConsolidateBy::Periods); });
+  on("mnuOptionsTitle", [&windows] { windows.Get<frmDescrip>().ShowFor(frmDescrip::Focus::Title); });
+  on("mnuOptionsNotes", [&windows] { windows.Get<frmDescrip>().ShowFor(frmDescrip::Focus::Notes); });
+  on("mnuAdvancedConUnits", [&windows] { windows.Get<frmFileSelect>().Start(ConsolidateBy::Units); });
+  on("mnuAdvancedConPeriod", [&windows] { windows.Get<frmFileSelect>().Start(ConsolidateBy::Periods); });
 }
 
 }  // namespace keldray

@@ -77,6 +77,7 @@ frmDuPont::frmDuPont(QtHost& host) : host_(host) {
   wireMenus();
   resizer_ = new Resizer(client_);
   host_.AddView(this);
+  windows_.SetFinish([this](QWidget* window) { host_.ColourLateWindow(window); });
   host_.onFocusRevenue = [this] { FocusRevenue(); };
   host_.onRevenueIncrease = [this] { ShowRevenueIncrease(); };
   host_.onSchemeChanged = [this](int scheme) {
@@ -347,14 +348,22 @@ void frmDuPont::AcceptRevenueIncrease() { host_.model().AcceptRevenueIncrease();
 
 void frmDuPont::updateButtonPictures() {
   const int w = width() * kTwipsPerPixel, h = height() * kTwipsPerPixel;
-  const QString folder = QString::fromStdString(ProgramFolder());
   const QString keyboard = w > 24000 && h > 9000 ? "/keyboard-big.gif" : "/keyboard-small.gif";
   const QString delta = w > 22000 && h > 14000 ? "/delta-big.gif" : "/delta-small.gif";
   buttons_[0]->setProperty("picture", keyboard);
   buttons_[1]->setProperty("picture", delta);
-  for (int i = 0; i < 2; ++i) {
-    buttons_[i]->setIcon(QPixmap(folder + buttons_[i]->property("picture").toString()));
+  for (QPushButton* button : buttons_) {
+    if (!button->isHidden()) loadButtonPicture(button);
   }
+}
+
+// A button's picture is read once the button is on the chart (drawn when the chart shows or prints),
+// and again only when a resize changes which picture it is.
+void frmDuPont::loadButtonPicture(QPushButton* button) {
+  const QString picture = button->property("picture").toString();
+  if (button->property("pictureLoaded").toString() == picture) return;
+  button->setIcon(QPixmap(QString::fromStdString(ProgramFolder()) + picture));
+  button->setProperty("pictureLoaded", picture);
 }
 
 void frmDuPont::placeTitleAndFillers() {
@@ -397,6 +406,9 @@ bool frmDuPont::event(QEvent* event) {
 }
 
 bool frmDuPont::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShowToParent && (watched == buttons_[0] || watched == buttons_[1])) {
+    loadButtonPicture(static_cast<QPushButton*>(watched));
+  }
   // Leaving a button tells the end boxes from which side the focus comes back.
   if (event->type() == QEvent::FocusOut && (watched == buttons_[0] || watched == buttons_[1])) {
     host_.handlers().LeftAButton();

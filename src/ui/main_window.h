@@ -10,6 +10,7 @@
 
 #include "files/startup.h"
 #include "ui/chart_views.h"
+#include "ui/lazy_windows.h"
 #include "ui/qt_host.h"
 
 class QAction;
@@ -44,6 +45,8 @@ class frmDuPont : public QMainWindow, public CellView, private ChartSurface {
   QMenu* Menu(const QString& name) const;
   QPushButton* Button(int index) const { return buttons_[index]; }
   ChartViews& Views() { return views_; }
+  // The secondary windows (Target, Accounts, Print...), which are built on first use.
+  LazyWindows& Windows() { return windows_; }
 
   // The states the modes set: menus enabled and checked, the Data Entry and Delta buttons.
   void ShowModes();
@@ -89,6 +92,7 @@ class frmDuPont : public QMainWindow, public CellView, private ChartSurface {
   QLabel* addCaption(QWidget* parent, const QString& name, const QString& text, int x, int y, int width, int height);
   void placeTitleAndFillers();
   void updateButtonPictures();
+  void loadButtonPicture(QPushButton* button);
   void editMenuOpening();
 
   // ChartSurface.
@@ -101,6 +105,7 @@ class frmDuPont : public QMainWindow, public CellView, private ChartSurface {
   QtHost& host_;
   QWidget* client_ = nullptr;
   ChartViews views_{*this};
+  LazyWindows windows_;
   std::map<int, Panel*> panels_;
   std::map<int, CellBox*> boxes_;
   QPushButton* buttons_[2] = {nullptr, nullptr};

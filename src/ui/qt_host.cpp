@@ -25,6 +25,7 @@ void QtHost::SetScheme(int scheme) {
     if (view->FollowsColourScheme()) ColourWindow(view->Window(), scheme);
   }
   model_.ColourScheme = scheme;
+  schemeApplied_ = true;
   model_.ModelChanged = true;
   if (onSchemeChanged) onSchemeChanged(scheme);
 }
@@ -148,32 +149,59 @@ Answer QtHost::AskPerson(const Message& message) {
   }
 }
 
-void QtHost::ShowCellText(int cell, std::string_view text) {
-  const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
-  for (CellView* view : views_) {
-    CellBox* box = view->BoxForCell(cell);
-    if (!box) continue;
-    // Only a changed box is written: every entry shows every cell in every window, and a rewrite
-    // of the same text would still repaint the box.
-    if (box->text() != shown) box->setText(shown);
-    if (box->font().underline()) {
-      QFont font = box->font();
-      font.setUnderline(false);  // no box here holds a link to another program
-      box->setFont(font);
-    }
-    if (screens_.TopIs(view->ScreenCode().toStdString()) && cell == model_.CurrentCell && box->hasFocus() &&
-        handlers_.Editing()) {
-      handlers_.Reenter(box);
+void QtHost::AddLateView(CellView* view) {
+  AddView(view);
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    if (cellTexts_[size_t(cell)]) showCellIn(view, cell, *cellTexts_[size_t(cell)]);
+  }
+  if (periodCaption_) view->ShowPeriodCaption(*periodCaption_);
+  if (modelCaption_) view->ShowModelCaption(*modelCaption_);
+}
+
+void QtHost::ColourLateWindow(QWidget* window) {
+  if (!schemeApplied_) return;
+  for (const QWidget* owner = window->parentWidget(); owner; owner = owner->parentWidget()) {
+    for (CellView* view : views_) {
+      if (view->Window() != owner || !view->FollowsColourScheme()) continue;
+      QList<QWidget*> controls = window->findChildren<QWidget*>();
+      controls.prepend(window);
+      ColourControls(controls, model_.ColourScheme);
+      return;
     }
   }
 }
 
+void QtHost::ShowCellText(int cell, std::string_view text) {
+  const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  if (IsModelCell(cell)) cellTexts_[size_t(cell)] = shown;
+  for (CellView* view : views_) showCellIn(view, cell, shown);
+}
+
+void QtHost::showCellIn(CellView* view, int cell, const QString& shown) {
+  CellBox* box = view->BoxForCell(cell);
+  if (!box) return;
+  // Only a changed box is written: every entry shows every cell in every window, and a rewrite
+  // of the same text would still repaint the box.
+  if (box->text() != shown) box->setText(shown);
+  if (box->font().underline()) {
+    QFont font = box->font();
+    font.setUnderline(false);  // no box here holds a link to another program
+    box->setFont(font);
+  }
+  if (screens_.TopIs(view->ScreenCode().toStdString()) && cell == model_.CurrentCell && box->hasFocus() &&
+      handlers_.Editing()) {
+    handlers_.Reenter(box);
+  }
+}
+
 void QtHost::ShowPeriod(const PeriodDisplay& period) {
-  for (CellView* view : views_) view->ShowPeriodCaption(QString::fromStdString(period.caption));
+  periodCaption_ = QString::fromStdString(period.caption);
+  for (CellView* view : views_) view->ShowPeriodCaption(*periodCaption_);
 }
 
 void QtHost::SetModelCaption(std::string_view caption) {
-  for (CellView* view : views_) view->ShowModelCaption(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+  modelCaption_ = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
+  for (CellView* view : views_) view->ShowModelCaption(*modelCaption_);
 }
 
 void QtHost::RefocusCurrentCell() {

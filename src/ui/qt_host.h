@@ -4,8 +4,10 @@
 // box handlers), and the widgets through which the core talks to the person.
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,12 @@ class QtHost : public Host {
   BoxHandlers& handlers() { return handlers_; }
 
   void AddView(CellView* view) { views_.push_back(view); }
+  // A view built on first use: added, then shown what the views were last shown (each cell's text,
+  // the period, the model's caption), as if it had been there from the start.
+  void AddLateView(CellView* view);
+  // A window built on first use inside a view's window: its controls take the colours that the
+  // last scheme change gave the controls of every window inside the view's.
+  void ColourLateWindow(QWidget* window);
   CellView* View(const QString& screenCode) const;
   // Shows the window of the code on top of the screen stack ("FD" only while target mode is on).
   void ShowTopScreen();
@@ -121,10 +129,17 @@ class QtHost : public Host {
   virtual Answer AskPerson(const Message& message);
 
  private:
+  void showCellIn(CellView* view, int cell, const QString& text);
+
   Model model_{*this};
   ScreenStack screens_;
   BoxHandlers handlers_{*this};
   std::vector<CellView*> views_;
+  // What the views were last shown, for a view that comes later.
+  std::array<std::optional<QString>, kCellCount + 1> cellTexts_;
+  std::optional<QString> periodCaption_;
+  std::optional<QString> modelCaption_;
+  bool schemeApplied_ = false;
   std::unique_ptr<Profile> profile_;
   ImportProfile importProfile_;
   RecentFiles recentFiles_;

@@ -432,26 +432,33 @@ int frmTarget::PageTargetList(int first) {
 }
 
 void CreateTargetWindow(QtHost& host, frmDuPont& main) {
-  auto* target = new frmTarget(host, &main);
-  auto* busy = new frmHourGlass(&main);
-  host.AddView(target);
-  host.onShowTargetList = [target](const TargetList&) { target->ShowNewList(); };
-  host.onHideTargetList = [target] { target->hide(); };
+  LazyWindows& windows = main.Windows();
+  windows.Add<frmTarget>([&host, &main] {
+    auto* target = new frmTarget(host, &main);
+    host.AddLateView(target);
+    return target;
+  });
+  windows.Add<frmHourGlass>([&main] { return new frmHourGlass(&main); });
+  host.onShowTargetList = [&windows](const TargetList&) { windows.Get<frmTarget>().ShowNewList(); };
+  host.onHideTargetList = [&windows] {
+    if (frmTarget* target = windows.IfBuilt<frmTarget>()) target->hide();
+  };
   // The change is read back from the box, which the commit has just written in the entry format.
-  host.onTargetEntry = [target](CellBox* box, double) { target->ApplyTargetChange(box, false); };
-  host.onBusyWindow = [&host, target, busy](bool shown) {
+  host.onTargetEntry = [&windows](CellBox* box, double) { windows.Get<frmTarget>().ApplyTargetChange(box, false); };
+  host.onBusyWindow = [&host, &windows](bool shown) {
     // A search outside target mode is a new target: the last moment before "FD" goes on the stack.
-    if (shown && !host.model().TargetMode) target->RememberScreens();
+    if (shown && !host.model().TargetMode) windows.Get<frmTarget>().RememberScreens();
     if (shown) {
-      busy->ShowAndPaint();
-    } else {
+      windows.Get<frmHourGlass>().ShowAndPaint();
+    } else if (frmHourGlass* busy = windows.IfBuilt<frmHourGlass>()) {
       busy->HideAgain();
     }
   };
-  QObject::connect(main.Action(QStringLiteral("mnuViewTarget")), &QAction::triggered, target, [&host, target] {
-    if (!host.screens().TopIs("FD")) target->RememberScreens();
+  QObject::connect(main.Action(QStringLiteral("mnuViewTarget")), &QAction::triggered, &main, [&host, &windows] {
+    frmTarget& target = windows.Get<frmTarget>();
+    if (!host.screens().TopIs("FD")) target.RememberScreens();
     host.screens().Push("FD");
-    target->ShowWindow();
+    target.ShowWindow();
   });
 }
 

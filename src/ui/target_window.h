@@ -121,8 +121,8 @@ class frmTarget : public QWidget, public CellView {
   ScreenStack belowTarget_;
 };
 
-// Creates the Target window and the busy window (hidden) and wires the main window's commands that
-// open them.
+// Adds the Target window and the busy window to the main window's windows built on first use, and
+// wires the commands and the host's calls that open them.
 void CreateTargetWindow(QtHost& host, frmDuPont& main);
 
 }  // namespace keldray

@@ -29,6 +29,9 @@
 #include "ui/insight/bridge_window.h"
 #include "ui/insight/sensitivity_window.h"
 #include "ui/main_window.h"
+#include "ui/views/accounts_window.h"
+#include "ui/views/critical_window.h"
+#include "ui/views/time_period_window.h"
 #include "ui/views/view_windows.h"
 
 namespace keldray {
@@ -56,6 +59,10 @@ TEST_F(HelpTest, F1InABoxOpensItsCellsTopicBesideItsWindow) {
 }
 
 TEST_F(HelpTest, EachWindowsHelpButtonOpensItsTopicAndTheDialogStays) {
+  // The view windows are built on first use, after the help service started.
+  window.Windows().Get<frmAccounts>();
+  window.Windows().Get<frmCritical>();
+  window.Windows().Get<frmTimePeriod>();
   window.Action(QStringLiteral("mnuOptionsTitle"))->trigger();
   window.Action(QStringLiteral("mnuOptionsOwner"))->trigger();
   Settle();
@@ -173,8 +180,7 @@ TEST(HelpFolder, AMissingOrBrokenIndexShowsTheTopicNotFoundPage) {
 
 TEST_F(HelpTest, OwnerOkWritesAChangedNameOnlyAndAlwaysRefreshesTheLabel) {
   auto* label = window.findChild<QLabel*>(QStringLiteral("lblClientName"));
-  auto* owner = Find<frmOwner>(QStringLiteral("frmOwner"));
-  ASSERT_NE(owner, nullptr);
+  frmOwner* owner = &window.Windows().Get<frmOwner>();
   auto* box = owner->findChild<QLineEdit*>(QStringLiteral("txtOwner"));
   auto* ok = owner->findChild<QPushButton*>(QStringLiteral("cmdOwner_0"));
   auto* cancel = owner->findChild<QPushButton*>(QStringLiteral("cmdOwner_1"));

@@ -52,7 +52,7 @@ class DownloadWindowTest : public ::testing::Test {
  protected:
   DownloadWindowTest() {
     CreateWebServices(host, main);
-    window = main.findChild<frmInternet*>(QStringLiteral("frmInternet"));
+    window = &main.Windows().Get<frmInternet>();
   }
   void SetUp() override {
     ASSERT_TRUE(window);

@@ -33,8 +33,8 @@ class FileDialogsTest : public ::testing::Test {
  protected:
   FileDialogsTest() {
     CreateFileDialogs(host, main);
-    description = main.findChild<frmDescrip*>(QStringLiteral("frmDescrip"));
-    fileSelect = main.findChild<frmFileSelect*>(QStringLiteral("frmFileSelect"));
+    description = &main.Windows().Get<frmDescrip>();
+    fileSelect = &main.Windows().Get<frmFileSelect>();
   }
   void SetUp() override {
     ASSERT_TRUE(description && fileSelect);

@@ -29,8 +29,8 @@ class InsightWindowsTest : public ::testing::Test {
   void SetUp() override {
     CreateTargetWindow(host, window);
     CreateInsightWindows(host, window);
-    bridge = window.findChild<frmBridge*>(QStringLiteral("frmBridge"));
-    sensitivity = window.findChild<frmSensitivity*>(QStringLiteral("frmSensitivity"));
+    bridge = &window.Windows().Get<frmBridge>();
+    sensitivity = &window.Windows().Get<frmSensitivity>();
     ASSERT_NE(bridge, nullptr);
     ASSERT_NE(sensitivity, nullptr);
     testing::LoadWholeModelExample(model());

@@ -53,8 +53,8 @@ class TargetWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreateTargetWindow(host, window);
-    target = window.findChild<frmTarget*>(QStringLiteral("frmTarget"));
-    busy = window.findChild<frmHourGlass*>(QStringLiteral("frmHourGlass"));
+    target = &window.Windows().Get<frmTarget>();
+    busy = &window.Windows().Get<frmHourGlass>();
     ASSERT_NE(target, nullptr);
     ASSERT_NE(busy, nullptr);
     testing::LoadWholeModelExample(model());

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -262,17 +261,21 @@ void frmHelpDataEntry::closeEvent(QCloseEvent* event) {
   host_.ShowTopScreen();
 }
 
-frmHelpDataEntry* CreateAdvisorWindow(QtHost& host, frmDuPont& main) {
-  auto* advisor = new frmHelpDataEntry(host, &main);
-  host.AddView(advisor);
-  host.onHideAdvisor = [advisor = QPointer(advisor)] {
+void CreateAdvisorWindow(QtHost& host, frmDuPont& main) {
+  LazyWindows& windows = main.Windows();
+  windows.Add<frmHelpDataEntry>([&host, &main] {
+    auto* advisor = new frmHelpDataEntry(host, &main);
+    host.AddLateView(advisor);
+    return advisor;
+  });
+  host.onHideAdvisor = [&windows] {
+    frmHelpDataEntry* advisor = windows.IfBuilt<frmHelpDataEntry>();
     if (advisor && advisor->isVisible()) advisor->hide();
   };
   for (const char* item : {"mnuViewDataEntry", "mnuHelpDataEntry"}) {
-    QObject::connect(main.Action(QString::fromLatin1(item)), &QAction::triggered, advisor,
-                     [advisor] { advisor->Open(); });
+    QObject::connect(main.Action(QString::fromLatin1(item)), &QAction::triggered, &main,
+                     [&windows] { windows.Get<frmHelpDataEntry>().Open(); });
   }
-  return advisor;
 }
 
 }  // namespace keldray

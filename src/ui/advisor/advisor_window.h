@@ -109,7 +109,8 @@ class frmHelpDataEntry : public ViewWindow {
   QPushButton* help_ = nullptr;
 };
 
-// Creates the advisor hidden and joins it to the View and Help menus and to Data Entry Mode.
-frmHelpDataEntry* CreateAdvisorWindow(QtHost& host, frmDuPont& main);
+// Adds the advisor to the main window's windows built on first use, and joins it to the View and
+// Help menus and to Data Entry Mode.
+void CreateAdvisorWindow(QtHost& host, frmDuPont& main);
 
 }  // namespace keldray

@@ -56,10 +56,19 @@ void FocusChartBox(QtHost& host, frmDuPont& main, int cell) {
 }
 
 void CreateInsightWindows(QtHost& host, frmDuPont& main) {
-  auto* bridge = new frmBridge(host, &main);
-  auto* sensitivity = new frmSensitivity(host, &main);
-  host.AddView(bridge);
-  host.AddView(sensitivity);
+  LazyWindows& windows = main.Windows();
+  windows.Add<frmBridge>([&host, &main] {
+    auto* bridge = new frmBridge(host, &main);
+    host.AddLateView(bridge);
+    return bridge;
+  });
+  windows.Add<frmSensitivity>([&host, &main] {
+    auto* sensitivity = new frmSensitivity(host, &main);
+    host.AddLateView(sensitivity);
+    QObject::connect(sensitivity, &frmSensitivity::DriverChosen, &main,
+                     [&host, &main](int cell) { FocusChartBox(host, main, cell); });
+    return sensitivity;
+  });
 
   QAction* bridgeItem = main.Action(QStringLiteral("mnuViewBridge"));
   QAction* sensitivityItem = main.Action(QStringLiteral("mnuViewSensitivity"));
@@ -67,23 +76,21 @@ void CreateInsightWindows(QtHost& host, frmDuPont& main) {
     bridgeItem->setEnabled(frmBridge::Available(host.model()));
     sensitivityItem->setEnabled(frmSensitivity::Available(host.model()));
   };
-  QObject::connect(main.Menu(QStringLiteral("mnuView")), &QMenu::aboutToShow, bridge, showStates);
-  QObject::connect(bridgeItem, &QAction::triggered, bridge, [&host, bridge] {
-    if (frmBridge::Available(host.model())) ShowInFront(bridge);
+  QObject::connect(main.Menu(QStringLiteral("mnuView")), &QMenu::aboutToShow, &main, showStates);
+  QObject::connect(bridgeItem, &QAction::triggered, &main, [&host, &windows] {
+    if (frmBridge::Available(host.model())) ShowInFront(&windows.Get<frmBridge>());
   });
-  QObject::connect(sensitivityItem, &QAction::triggered, sensitivity, [&host, sensitivity] {
-    if (frmSensitivity::Available(host.model())) ShowInFront(sensitivity);
+  QObject::connect(sensitivityItem, &QAction::triggered, &main, [&host, &windows] {
+    if (frmSensitivity::Available(host.model())) ShowInFront(&windows.Get<frmSensitivity>());
   });
-  QObject::connect(sensitivity, &frmSensitivity::DriverChosen, &main,
-                   [&host, &main](int cell) { FocusChartBox(host, main, cell); });
 
   // Every entry, undo, swap and mode change passes here: the windows follow once it has finished.
   auto before = host.onStateChanged;
-  host.onStateChanged = [before, showStates, bridge, sensitivity] {
+  host.onStateChanged = [before, showStates, &windows] {
     if (before) before();
     showStates();
-    bridge->RefreshLater();
-    sensitivity->RefreshLater();
+    if (frmBridge* bridge = windows.IfBuilt<frmBridge>()) bridge->RefreshLater();
+    if (frmSensitivity* sensitivity = windows.IfBuilt<frmSensitivity>()) sensitivity->RefreshLater();
   };
   showStates();
 }

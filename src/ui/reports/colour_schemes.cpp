@@ -37,8 +37,11 @@ void ColourWindow(QWidget* window, int scheme) {
   GreyDisabledText(windowPalette, windowPalette.color(QPalette::Window));  // the menu bar's too
   window->setPalette(windowPalette);
   window->setAutoFillBackground(true);
+  ColourControls(window->findChildren<QWidget*>(), scheme);
+}
 
-  for (QWidget* control : window->findChildren<QWidget*>()) {
+void ColourControls(const QList<QWidget*>& widgets, int scheme) {
+  for (QWidget* control : widgets) {
     const std::string tag = TagOf(control);
     if (tag.empty() && !control->property("tag").isValid()) continue;  // plumbing, not a control
     QPalette palette = control->palette();

@@ -226,23 +226,23 @@ void frmPrint::closeEvent(QCloseEvent* event) {
   host_.ShowTopScreen();
 }
 
-frmPrint* CreatePrintDialog(QtHost& host, frmDuPont& main) {
-  auto* dialog = new frmPrint(host, main);
+void CreatePrintDialog(QtHost& host, frmDuPont& main) {
+  LazyWindows& windows = main.Windows();
+  windows.Add<frmPrint>([&host, &main] { return new frmPrint(host, main); });
   const auto previous = host.onSchemeChanged;
-  host.onSchemeChanged = [previous, dialog](int scheme) {
+  host.onSchemeChanged = [previous, &windows](int scheme) {
     if (previous) previous(scheme);
-    ColourWindow(dialog, scheme);
+    if (frmPrint* dialog = windows.IfBuilt<frmPrint>()) ColourWindow(dialog, scheme);
   };
   QAction* print = main.Action(QStringLiteral("mnuFilePrint"));
   // The desktop's own print key as well as the program's.
   print->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+F12")), QKeySequence::Print});
-  QObject::connect(print, &QAction::triggered, dialog, &frmPrint::Open);
-  QObject::connect(main.Action(QStringLiteral("mnuFilePrintSetup")), &QAction::triggered, dialog, [&host, dialog] {
-    dialog->Setup();
+  QObject::connect(print, &QAction::triggered, &main, [&windows] { windows.Get<frmPrint>().Open(); });
+  QObject::connect(main.Action(QStringLiteral("mnuFilePrintSetup")), &QAction::triggered, &main, [&host, &windows] {
+    windows.Get<frmPrint>().Setup();
     host.ShowTopScreen();
     host.RefocusCurrentCell();
   });
-  return dialog;
 }
 
 }  // namespace keldray

@@ -65,7 +65,8 @@ class frmPrint : public QDialog {
   std::array<QPushButton*, 3> commands_{};
 };
 
-// Creates the Print dialog (hidden) and wires the File menu's "&Print..." and "P&rint Setup...".
-frmPrint* CreatePrintDialog(QtHost& host, frmDuPont& main);
+// Adds the Print dialog to the main window's windows built on first use, and wires the File menu's
+// "&Print..." and "P&rint Setup..." with their keys.
+void CreatePrintDialog(QtHost& host, frmDuPont& main);
 
 }  // namespace keldray

@@ -13,6 +13,8 @@
 #include "ui/reports/colour_table.h"
 #include "ui/reports/report_pages.h"
 #include "ui/target_window.h"
+#include "ui/views/accounts_window.h"
+#include "ui/views/critical_window.h"
 
 namespace keldray {
 
@@ -61,9 +63,9 @@ std::vector<QWidget*> Buttons(QWidget* window, const QString& prefix, std::initi
 }  // namespace
 
 ReportWindows ReportWindows::Of(frmDuPont& main) {
-  return {&main, main.findChild<QWidget*>(QStringLiteral("frmAccounts")),
-          main.findChild<QWidget*>(QStringLiteral("frmCritical")),
-          main.findChild<frmTarget*>(QStringLiteral("frmTarget"))};
+  LazyWindows& windows = main.Windows();
+  return {&main, [&windows] { return &windows.Get<frmAccounts>(); }, [&windows] { return &windows.Get<frmCritical>(); },
+          [&windows] { return &windows.Get<frmTarget>(); }};
 }
 
 ReportPrinter::ReportPrinter(QtHost& host, ReportWindows windows, QObject* parent)
@@ -132,7 +134,7 @@ bool ReportPrinter::PrintDuPont(ReportPages& pages, bool mono, int copies) {
 }
 
 bool ReportPrinter::PrintAccounts(ReportPages& pages, bool mono, int copies) {
-  QWidget* accounts = windows_.accounts;
+  QWidget* accounts = windows_.accounts ? windows_.accounts() : nullptr;
   if (!accounts) return true;
   HiddenForPrint buttons(Buttons(accounts, QStringLiteral("cmdFB"), {0, 1, 2}));
   auto* modelName = accounts->findChild<QLabel*>(QStringLiteral("lblModelName"));
@@ -145,7 +147,7 @@ bool ReportPrinter::PrintAccounts(ReportPages& pages, bool mono, int copies) {
 
 // The report's buttons stay away a while after it has printed; the program goes on meanwhile.
 bool ReportPrinter::PrintCritical(ReportPages& pages, bool mono, int copies) {
-  QWidget* critical = windows_.critical;
+  QWidget* critical = windows_.critical ? windows_.critical() : nullptr;
   if (!critical) return true;
   ShowCriticalButtons(false);
   const bool printed = PrintView(pages, critical, critical, false, mono, copies);
@@ -160,15 +162,15 @@ bool ReportPrinter::PrintCritical(ReportPages& pages, bool mono, int copies) {
 void ReportPrinter::ShowCriticalButtons(bool shown) {
   if (shown) criticalWait_->stop();
   if (!windows_.critical) return;
-  for (QWidget* button : Buttons(windows_.critical, QStringLiteral("cmdFC"), {1, 2})) {
+  for (QWidget* button : Buttons(windows_.critical(), QStringLiteral("cmdFC"), {1, 2})) {
     if (button) button->setVisible(shown);
   }
 }
 
 // The target list a page of at most 15 rows at a time, then the window as it was.
 bool ReportPrinter::PrintTargeting(ReportPages& pages, bool mono, int copies) {
-  frmTarget* target = windows_.target;
-  if (!target || !host_.model().TargetMode) return true;
+  if (!windows_.target || !host_.model().TargetMode) return true;
+  frmTarget* target = windows_.target();
   targetPrinted_ = true;
   HiddenForPrint buttons(Buttons(target, QStringLiteral("btnFD"), {0, 1, 2}));
   OnExit restoreList([target] { target->PageTargetList(-1); });

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <functional>
 
 class QPrinter;
 class QTimer;
@@ -33,14 +34,15 @@ struct PrintChoice {
   bool collate = false;  // with copies: the whole set that many times, else each page that many times
 };
 
-// The windows the reports are pictures of.
+// The windows the reports are pictures of. The others than the main window are reached when their
+// report prints, which builds a window not used before.
 struct ReportWindows {
   frmDuPont* main = nullptr;
-  QWidget* accounts = nullptr;
-  QWidget* critical = nullptr;
-  frmTarget* target = nullptr;
+  std::function<QWidget*()> accounts;
+  std::function<QWidget*()> critical;
+  std::function<frmTarget*()> target;
 
-  // The view windows are the main window's children.
+  // The main window's, whose view windows and Target window must have been added to it.
   static ReportWindows Of(frmDuPont& main);
 };
 

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 
 #include "ui/cell_box.h"
 #include "ui/main_window.h"
@@ -15,33 +14,17 @@
 
 namespace keldray {
 
-void CreateViewWindows(QtHost& host, frmDuPont& main) {
+namespace {
+
+// Accounts with its Funding dialog, which belongs to it: the window manager keeps Funding on top of
+// the view it opens from.
+frmAccounts* BuildAccounts(QtHost& host, frmDuPont& main) {
   const auto* ownerName =
       main.centralWidget()->findChild<QLabel*>(QStringLiteral("lblClientName"), Qt::FindDirectChildrenOnly);
   auto* accounts = new frmAccounts(host, &main, ownerName);
-  auto* critical = new frmCritical(host, &main);
-  // Funding belongs to Accounts: the window manager keeps it on top of the view it opens from.
   auto* funding = new frmFunding(host, accounts);
-  auto* period = new frmTimePeriod(host, &main);
-  for (CellView* view : std::initializer_list<CellView*>{accounts, critical, funding, period}) host.AddView(view);
-
-  host.onTimePeriodEntry = [period = QPointer(period)](double length) {
-    if (period) period->TakeTypedLength(length);
-  };
-  // The Accounts keyboard button follows Data Entry Mode like the main window's.
-  host.onStateChanged = [accounts = QPointer(accounts), chart = host.onStateChanged] {
-    if (chart) chart();
-    if (accounts) accounts->ShowModes();
-  };
-
-  QObject::connect(main.Action(QStringLiteral("mnuViewAccounts")), &QAction::triggered, accounts,
-                   [&host, accounts, funding] {
-                     host.screens().Push("FB");
-                     accounts->ShowInFront();
-                     if (!qobject_cast<QLineEdit*>(QApplication::focusWidget())) accounts->Box(2)->setFocus();
-                     // In Data Entry Mode the opening funding is asked for first.
-                     if (host.model().DataEntryMode) funding->Open();
-                   });
+  host.AddLateView(accounts);
+  host.AddLateView(funding);
   // "&Back" or the close box leave "FG" on top: the person goes back to the chart. After "&OK"
   // entry goes on in the Accounts view.
   QObject::connect(funding, &ViewWindow::Finished, accounts, [&host, accounts] {
@@ -53,16 +36,51 @@ void CreateViewWindows(QtHost& host, frmDuPont& main) {
     host.ShowTopScreen();
     accounts->hide();
   });
+  return accounts;
+}
 
-  QObject::connect(main.Action(QStringLiteral("mnuViewCriticalKeldray")), &QAction::triggered, critical,
-                   [&host, critical] {
-                     host.screens().Push("FC");
-                     critical->ShowInFront();
-                   });
-
-  QObject::connect(main.Action(QStringLiteral("mnuOptionsPeriod")), &QAction::triggered, period,
-                   [period] { period->Open(); });
+frmTimePeriod* BuildTimePeriod(QtHost& host, frmDuPont& main) {
+  auto* period = new frmTimePeriod(host, &main);
+  host.AddLateView(period);
   QObject::connect(period, &ViewWindow::Finished, &main, [&host] { host.ShowTopScreen(); });
+  return period;
+}
+
+}  // namespace
+
+void CreateViewWindows(QtHost& host, frmDuPont& main) {
+  LazyWindows& windows = main.Windows();
+  windows.Add<frmAccounts>([&host, &main] { return BuildAccounts(host, main); });
+  windows.Add<frmFunding>([&windows] { return windows.Get<frmAccounts>().findChild<frmFunding*>(); });
+  windows.Add<frmCritical>([&host, &main] {
+    auto* critical = new frmCritical(host, &main);
+    host.AddLateView(critical);
+    return critical;
+  });
+  windows.Add<frmTimePeriod>([&host, &main] { return BuildTimePeriod(host, main); });
+
+  host.onTimePeriodEntry = [&windows](double length) { windows.Get<frmTimePeriod>().TakeTypedLength(length); };
+  // The Accounts keyboard button follows Data Entry Mode like the main window's.
+  host.onStateChanged = [&windows, chart = host.onStateChanged] {
+    if (chart) chart();
+    if (frmAccounts* accounts = windows.IfBuilt<frmAccounts>()) accounts->ShowModes();
+  };
+
+  QObject::connect(main.Action(QStringLiteral("mnuViewAccounts")), &QAction::triggered, &main, [&host, &windows] {
+    frmAccounts& accounts = windows.Get<frmAccounts>();
+    host.screens().Push("FB");
+    accounts.ShowInFront();
+    if (!qobject_cast<QLineEdit*>(QApplication::focusWidget())) accounts.Box(2)->setFocus();
+    // In Data Entry Mode the opening funding is asked for first.
+    if (host.model().DataEntryMode) windows.Get<frmFunding>().Open();
+  });
+  QObject::connect(main.Action(QStringLiteral("mnuViewCriticalKeldray")), &QAction::triggered, &main,
+                   [&host, &windows] {
+                     host.screens().Push("FC");
+                     windows.Get<frmCritical>().ShowInFront();
+                   });
+  QObject::connect(main.Action(QStringLiteral("mnuOptionsPeriod")), &QAction::triggered, &main,
+                   [&windows] { windows.Get<frmTimePeriod>().Open(); });
 }
 
 }  // namespace keldray

@@ -5,8 +5,8 @@ namespace keldray {
 class QtHost;
 class frmDuPont;
 
-// Creates the Accounts, Critical Keldrays, Funding and Time Period windows (hidden, owned by the main
-// window) and wires the main window's commands that open them.
+// Adds the Accounts, Critical Keldrays, Funding and Time Period windows to the main window's windows
+// built on first use, and wires the commands and the host's calls that open them.
 void CreateViewWindows(QtHost& host, frmDuPont& main);
 
 }  // namespace keldray

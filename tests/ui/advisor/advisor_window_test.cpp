@@ -63,7 +63,8 @@ class AdvisorWindowTest : public ::testing::Test {
   explicit AdvisorWindowTest(const std::string& ini = ShippedProfile()) : profile(ini) {}
 
   void SetUp() override {
-    advisor = CreateAdvisorWindow(host, window);
+    CreateAdvisorWindow(host, window);
+    advisor = &window.Windows().Get<frmHelpDataEntry>();
     testing::LoadWholeModelExample(model());  // Revenue 1,000
     model().EnterDataEntryMode();
     model().ShowAllCells();

@@ -28,6 +28,8 @@
 #include "ui/reports/colour_table.h"
 #include "ui/reports/print_dialog.h"
 #include "ui/target_window.h"
+#include "ui/views/accounts_window.h"
+#include "ui/views/critical_window.h"
 #include "ui/views/view_windows.h"
 
 namespace keldray {
@@ -42,7 +44,8 @@ class PrintTest : public ::testing::Test {
   void SetUp() override {
     CreateTargetWindow(host, window);
     CreateViewWindows(host, window);
-    dialog = CreatePrintDialog(host, window);
+    CreatePrintDialog(host, window);
+    dialog = &window.Windows().Get<frmPrint>();
     testing::LoadWholeModelExample(model());
     model().ShowAllCells();
     window.ShowModes();
@@ -52,8 +55,9 @@ class PrintTest : public ::testing::Test {
   }
 
   Model& model() { return host.model(); }
-  frmTarget* target() { return window.findChild<frmTarget*>(QStringLiteral("frmTarget")); }
-  QWidget* view(const char* name) { return window.findChild<QWidget*>(QString::fromLatin1(name)); }
+  frmTarget* target() { return &window.Windows().Get<frmTarget>(); }
+  QWidget* accounts() { return &window.Windows().Get<frmAccounts>(); }
+  QWidget* critical() { return &window.Windows().Get<frmCritical>(); }
   template <class Control = QWidget>
   Control* control(QWidget* parent, const QString& name) {
     return parent->findChild<Control*>(name);
@@ -108,9 +112,9 @@ inline std::vector<std::string> WindowState(frmDuPont& window) {
     QWidget* w = parent->objectName() == name ? parent : parent->findChild<QWidget*>(name);
     note(name + " colour " + QString::number(int(role)), w ? w->palette().color(role).name() : QString());
   };
-  auto* accounts = window.findChild<QWidget*>(QStringLiteral("frmAccounts"));
-  auto* critical = window.findChild<QWidget*>(QStringLiteral("frmCritical"));
-  auto* target = window.findChild<frmTarget*>(QStringLiteral("frmTarget"));
+  QWidget* accounts = &window.Windows().Get<frmAccounts>();
+  QWidget* critical = &window.Windows().Get<frmCritical>();
+  frmTarget* target = &window.Windows().Get<frmTarget>();
   for (const char* name : {"frmDuPont", "txtFA_17", "txtFA_18", "lblModelName"}) shown(&window, name);
   colour(&window, QStringLiteral("frmDuPont"), QPalette::Window);
   colour(&window, QStringLiteral("txtFA_22"), QPalette::Base);

@@ -87,13 +87,13 @@ TEST_F(PrintTest, MonoPrintsBlackAndWhiteAndLeavesTheScreenInColour) {
   EXPECT_GT(testing::ColouredPixels(colour.pages[0]), 1000);
   EXPECT_EQ(testing::ColouredPixels(mono.pages[0]), 0);
   // The window on screen keeps the scheme's pale blue panels.
-  const QWidget* panel = control(view("frmCritical"), QStringLiteral("SSPFC_0"));
+  const QWidget* panel = control(critical(), QStringLiteral("SSPFC_0"));
   EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0xD0, 0xE8, 0xF0));
 }
 
 TEST_F(PrintTest, EveryWindowIsAsBeforeAfterAPrint) {
   ShowTargetList(40);
-  view("frmAccounts")->show();  // one view up, one down
+  accounts()->show();  // one view up, one down
   Settle();
   const std::vector<std::string> before = WindowState(window);
   ASSERT_FALSE(dialog->Reports().TargetPrinted());
@@ -104,7 +104,7 @@ TEST_F(PrintTest, EveryWindowIsAsBeforeAfterAPrint) {
   QTimer* wait = dialog->Reports().CriticalWait();
   EXPECT_TRUE(wait->isActive());
   EXPECT_EQ(wait->interval(), 20000);
-  auto* critical = view("frmCritical");
+  auto* critical = this->critical();
   EXPECT_TRUE(control(critical, QStringLiteral("cmdFC_1"))->isHidden());
   EXPECT_TRUE(control(critical, QStringLiteral("cmdFC_2"))->isHidden());
 

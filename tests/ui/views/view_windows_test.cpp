@@ -40,10 +40,10 @@ class ViewWindowsTest : public ::testing::Test {
   }
 
   Model& model() { return host.model(); }
-  frmAccounts* accounts() { return dynamic_cast<frmAccounts*>(host.View("FB")); }
-  frmCritical* critical() { return dynamic_cast<frmCritical*>(host.View("FC")); }
-  frmFunding* funding() { return dynamic_cast<frmFunding*>(host.View("FG")); }
-  frmTimePeriod* period() { return dynamic_cast<frmTimePeriod*>(host.View("FTP")); }
+  frmAccounts* accounts() { return &window.Windows().Get<frmAccounts>(); }
+  frmCritical* critical() { return &window.Windows().Get<frmCritical>(); }
+  frmFunding* funding() { return &window.Windows().Get<frmFunding>(); }
+  frmTimePeriod* period() { return &window.Windows().Get<frmTimePeriod>(); }
 
   // Lets the focus moves that the handlers post run.
   static void Settle() {
