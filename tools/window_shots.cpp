@@ -17,15 +17,18 @@
 #include "services/owner_dialog.h"
 #include "ui/advisor/advisor_window.h"
 #include "ui/description_dialog.h"
-#include "ui/file_dialogs.h"
 #include "ui/file_select_dialog.h"
 #include "ui/insight/bridge_window.h"
 #include "ui/insight/sensitivity_window.h"
 #include "ui/main_window.h"
+#include "ui/program_windows.h"
 #include "ui/qt_host.h"
 #include "ui/reports/print_dialog.h"
 #include "ui/target_window.h"
-#include "ui/views/view_windows.h"
+#include "ui/views/accounts_window.h"
+#include "ui/views/critical_window.h"
+#include "ui/views/funding_window.h"
+#include "ui/views/time_period_window.h"
 
 namespace {
 
@@ -69,9 +72,8 @@ int main(int argc, char** argv) {
   QuietHost host;
   keldray::frmDuPont main(host);
   keldray::frmAbout about(host, &main);
-  keldray::CreateTargetWindow(host, main);
-  keldray::CreateViewWindows(host, main);
-  keldray::CreateFileDialogs(host, main);
+  keldray::CreateProgramWindows(host, main);
+  keldray::LazyWindows& windows = main.Windows();
   keldray::Model& model = host.model();
   if (!keldray::OpenModel(model, keldray::ProgramFolder() + "/DEMO1.FIN")) return 1;
   model.ModelChanged = false;
@@ -83,21 +85,17 @@ int main(int argc, char** argv) {
     host.SetScheme(scheme);
     for (double scale : {1.0, 1.5}) {
       Shoot(&main, folder, "main", scheme, scale);
-      for (const char* code : {"FB", "FC"}) {
-        QWidget* view = host.View(QString::fromLatin1(code))->Window();
-        Shoot(view, folder, view->objectName(), scheme, scale);
-        view->hide();
-      }
-      for (const char* code : {"FG", "FTP"}) {  // modal: shown for the picture only
-        QWidget* view = host.View(QString::fromLatin1(code))->Window();
+      // Funding and Time Period are modal: shown for the picture only.
+      for (QWidget* view : std::initializer_list<QWidget*>{
+               &windows.Get<keldray::frmAccounts>(), &windows.Get<keldray::frmCritical>(),
+               &windows.Get<keldray::frmFunding>(), &windows.Get<keldray::frmTimePeriod>()}) {
         Shoot(view, folder, view->objectName(), scheme, scale);
         view->hide();
       }
       Shoot(&about, folder, "frmAbout", scheme, scale);
       about.hide();
-      for (QWidget* dialog : std::initializer_list<QWidget*>{main.findChild<keldray::frmDescrip*>(),
-                                                             main.findChild<keldray::frmFileSelect*>()}) {
-        if (!dialog) continue;
+      for (QWidget* dialog : std::initializer_list<QWidget*>{&windows.Get<keldray::frmDescrip>(),
+                                                             &windows.Get<keldray::frmFileSelect>()}) {
         Shoot(dialog, folder, dialog->objectName(), scheme, scale);
         dialog->hide();
       }
@@ -105,14 +103,14 @@ int main(int argc, char** argv) {
   }
   // The windows of printing, help, the library and the owner, and the two insight windows over an
   // entry, so that the bridge has a model in memory to start from.
-  keldray::frmPrint print(host, main);
+  keldray::frmPrint& print = windows.Get<keldray::frmPrint>();
   keldray::frmHelp help(QString::fromStdString(keldray::ProgramFolder()) + QStringLiteral("/help"), &main);
   help.ShowTopic(keldray::CellHelpTopic(keldray::kRevenue));
-  keldray::frmInternet download(host, &main);
-  keldray::frmOwner owner(host, nullptr, &main);
+  keldray::frmInternet& download = windows.Get<keldray::frmInternet>();
+  keldray::frmOwner& owner = windows.Get<keldray::frmOwner>();
   model.EnterValue(keldray::kRevenue, model.cells[keldray::kRevenue].Value * 1.1);
-  keldray::frmBridge bridge(host, &main);
-  keldray::frmSensitivity sensitivity(host, &main);
+  keldray::frmBridge& bridge = windows.Get<keldray::frmBridge>();
+  keldray::frmSensitivity& sensitivity = windows.Get<keldray::frmSensitivity>();
   for (int scheme : {0, 1, 2}) {
     host.SetScheme(scheme);
     for (double scale : {1.0, 1.5}) {
@@ -127,7 +125,7 @@ int main(int argc, char** argv) {
   // A new model starts in Data Entry Mode, with its button in the chart.
   model.EnterDataEntryMode();
   // In the mode the advisor finds the box an account belongs in.
-  keldray::frmHelpDataEntry advisor(host, &main);
+  keldray::frmHelpDataEntry& advisor = windows.Get<keldray::frmHelpDataEntry>();
   for (int scheme : {0, 1, 2}) {
     host.SetScheme(scheme);
     for (double scale : {1.0, 1.5}) {
@@ -142,11 +140,9 @@ int main(int argc, char** argv) {
   // The Target window lists the candidates for a target typed into a calculated box.
   model.EnterValue(keldray::kEarningsBeforeInterestTax, model.cells[keldray::kEarningsBeforeInterestTax].Value * 1.2);
   Settle();
-  if (keldray::CellView* target = host.View(QStringLiteral("FD"))) {
-    for (int scheme : {0, 1, 2}) {
-      host.SetScheme(scheme);
-      for (double scale : {1.0, 1.5}) Shoot(target->Window(), folder, "frmTarget", scheme, scale);
-    }
+  for (int scheme : {0, 1, 2}) {
+    host.SetScheme(scheme);
+    for (double scale : {1.0, 1.5}) Shoot(&windows.Get<keldray::frmTarget>(), folder, "frmTarget", scheme, scale);
   }
   return 0;
 }
