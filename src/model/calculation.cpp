@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "model/lanes.h"
+
 namespace keldray {
 
 namespace {
@@ -34,8 +36,42 @@ class Pass {
   int step_;
 };
 
+// The same store on lanes: a lane whose step is not finite drops out with that step's number and
+// stores nothing more, the others go on; the steps run while any lane is still going.
+class LanePass {
+ public:
+  LanePass(LaneValues& values, int statusBase, LaneMask active) : values_(values), step_(statusBase), going_(active) {}
+
+  Lanes operator[](int cell) const { return ValueOf(values_, cell); }
+
+  bool Set(int cell, Lanes value) {
+    ++step_;
+    const LaneMask finite = value - value == 0;  // x - x is 0 exactly when x is finite
+    status_ = (going_ & ~finite) != 0 ? LaneMask{} + step_ : status_;
+    going_ &= finite;
+    Lanes& stored = ValueOf(values_, cell);
+    stored = going_ != 0 ? value : stored;
+    bool any = false;
+    for (int lane = 0; lane < kLanes; ++lane) any |= going_[lane] != 0;
+    return any;
+  }
+
+  LaneStatus Status() const {
+    LaneStatus status{};
+    for (int lane = 0; lane < kLanes; ++lane)
+      status[static_cast<unsigned>(lane)] = static_cast<CalcStatus>(status_[lane]);
+    return status;
+  }
+
+ private:
+  LaneValues& values_;
+  int step_;
+  LaneMask going_;
+  LaneMask status_{};
+};
+
 // The steps of each pass, written once and run on any values with the Pass interface: the cell
-// table or the target solver's own array.
+// table, the target solver's own array, or lanes of several trials.
 template <class Store>
 bool NormalSteps(Store& v) {
   return v.Set(kTotalFundingAdjustment, v[kOtherFundingAdjustment] + v[kEquityAdjustment]) &&
@@ -177,6 +213,17 @@ CalcStatus Recalculate(CellValues& values, bool entryMode) {
   return v.Status(NormalSteps(v));
 }
 
+LaneStatus Recalculate(LaneValues& values, bool entryMode, LaneMask active) {
+  if (entryMode) {
+    LanePass v(values, kEntryModeStatusBase, active);
+    EntryModeSteps(v);
+    return v.Status();
+  }
+  LanePass v(values, 0, active);
+  NormalSteps(v);
+  return v.Status();
+}
+
 namespace {
 
 template <class Values>
@@ -199,6 +246,7 @@ bool SplitRevenueOn(Values& t) {
 
 bool SplitRevenue(CellTable& t) { return SplitRevenueOn(t); }
 bool SplitRevenue(CellValues& values) { return SplitRevenueOn(values); }
+bool SplitRevenue(LaneColumn& values) { return SplitRevenueOn(values); }
 
 double DaysPerUnit(double periodsPerYear) {
   if (periodsPerYear == 365) return 1;
