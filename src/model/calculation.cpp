@@ -36,27 +36,44 @@ class Pass {
   int step_;
 };
 
-// The same store on lanes: a lane whose step is not finite drops out with that step's number and
-// stores nothing more, the others go on; the steps run while any lane is still going.
+// The same store on lanes, as Block vectors: a lane whose step is not finite drops out with that
+// step's number and stores nothing more, the others go on; the steps run while any lane is going.
+template <class Block>
 class LanePass {
+  using Mask = LaneBlock<MaskOf<typename Block::Vector>>;
+
  public:
-  LanePass(LaneValues& values, int statusBase, LaneMask active) : values_(values), step_(statusBase), going_(active) {}
+  [[gnu::always_inline]] LanePass(LaneValues& values, int statusBase, LaneMask active)
+      : values_(values), step_(statusBase), going_(AsMask(active)), allGoing_(!AnyLane(~going_)) {}
 
-  Lanes operator[](int cell) const { return ValueOf(values_, cell); }
-
-  bool Set(int cell, Lanes value) {
-    ++step_;
-    const LaneMask finite = value - value == 0;  // x - x is 0 exactly when x is finite
-    status_ = (going_ & ~finite) != 0 ? LaneMask{} + step_ : status_;
-    going_ &= finite;
-    Lanes& stored = ValueOf(values_, cell);
-    stored = going_ != 0 ? value : stored;
-    bool any = false;
-    for (int lane = 0; lane < kLanes; ++lane) any |= going_[lane] != 0;
-    return any;
+  // A cell's lanes are read and written as Block's own vectors (the cells are aligned for the
+  // widest), so that quads move as one vector each.
+  [[gnu::always_inline]] Block operator[](int cell) const {
+    const auto* from = reinterpret_cast<const typename Block::Vector*>(&ValueOf(values_, cell));
+    Block value;
+    for (int k = 0; k < Block::kParts; ++k) value.part[k] = from[k];
+    return value;
   }
 
-  LaneStatus Status() const {
+  // The value is stored first and taken back from a lane that fails, so that the next step need
+  // not wait for the check: failures are rare.
+  [[gnu::always_inline]] bool Set(int cell, Block value) {
+    ++step_;
+    const Block old = (*this)[cell];
+    const Block kept = allGoing_ ? value : Select(going_, value, old);
+    Store(cell, kept);
+    const Mask failed = going_ & ~(value - value == 0);  // x - x is 0 exactly when x is finite
+    if (AnyLane(failed)) [[unlikely]] {
+      Store(cell, Select(failed, old, kept));
+      status_ = status_ | (failed & Broadcast<Mask>(step_));
+      going_ = going_ & ~failed;
+      allGoing_ = false;
+      return AnyLane(going_);
+    }
+    return true;
+  }
+
+  [[gnu::always_inline]] LaneStatus Status() const {
     LaneStatus status{};
     for (int lane = 0; lane < kLanes; ++lane)
       status[static_cast<unsigned>(lane)] = static_cast<CalcStatus>(status_[lane]);
@@ -64,16 +81,29 @@ class LanePass {
   }
 
  private:
+  [[gnu::always_inline]] static Mask AsMask(const LaneMask& lanes) {
+    const auto* from = reinterpret_cast<const typename Mask::Vector*>(&lanes);
+    Mask mask;
+    for (int k = 0; k < Mask::kParts; ++k) mask.part[k] = from[k];
+    return mask;
+  }
+  [[gnu::always_inline]] void Store(int cell, const Block& value) {
+    auto* to = reinterpret_cast<typename Block::Vector*>(&ValueOf(values_, cell));
+    for (int k = 0; k < Block::kParts; ++k) to[k] = value.part[k];
+  }
+
   LaneValues& values_;
   int step_;
-  LaneMask going_;
-  LaneMask status_{};
+  Mask going_;
+  bool allGoing_;
+  Mask status_ = Broadcast<Mask>(0);
 };
 
 // The steps of each pass, written once and run on any values with the Pass interface: the cell
 // table, the target solver's own array, or lanes of several trials.
+// Always inlined: each pass is generated for its store and its vectors.
 template <class Store>
-bool NormalSteps(Store& v) {
+[[gnu::always_inline]] inline bool NormalSteps(Store& v) {
   return v.Set(kTotalFundingAdjustment, v[kOtherFundingAdjustment] + v[kEquityAdjustment]) &&
          v.Set(kNonCurrentAssetsLiabilities,
                v[kInvestments] + v[kFixedAssets] + v[kSundryNonCurrentAssets] - v[kSundryNonCurrentLiabilities]) &&
@@ -135,7 +165,7 @@ bool NormalSteps(Store& v) {
 }
 
 template <class Store>
-bool EntryModeSteps(Store& v) {
+[[gnu::always_inline]] inline bool EntryModeSteps(Store& v) {
   return v.Set(kTotalFundingAdjustment, v[kOtherFundingAdjustment] + v[kEquityAdjustment]) &&
          v.Set(kOtherFundingClosing, v[kOtherFundingOpening] + v[kOtherFundingAdjustment]) &&
          v.Set(kCostOfGoodsServices, v[kFixedCOGS] + v[kVariableCOGS]) &&
@@ -213,15 +243,41 @@ CalcStatus Recalculate(CellValues& values, bool entryMode) {
   return v.Status(NormalSteps(v));
 }
 
-LaneStatus Recalculate(LaneValues& values, bool entryMode, LaneMask active) {
+namespace {
+
+template <class Block>
+[[gnu::always_inline]] inline LaneStatus RunLanes(LaneValues& values, bool entryMode, LaneMask active) {
   if (entryMode) {
-    LanePass v(values, kEntryModeStatusBase, active);
+    LanePass<Block> v(values, kEntryModeStatusBase, active);
     EntryModeSteps(v);
     return v.Status();
   }
-  LanePass v(values, 0, active);
+  LanePass<Block> v(values, 0, active);
   NormalSteps(v);
   return v.Status();
+}
+
+}  // namespace
+
+// Flattened so that the steps are generated for the vectors of each way and the pass's state
+// stays in registers.
+[[gnu::flatten]] LaneStatus RecalculateOnPairs(LaneValues& values, bool entryMode, LaneMask active) {
+  return RunLanes<Lanes>(values, entryMode, active);
+}
+
+[[gnu::flatten, gnu::target("avx2")]] LaneStatus RecalculateOnQuads(LaneValues& values, bool entryMode,
+                                                                    LaneMask active) {
+  return RunLanes<LaneBlock<LaneQuad>>(values, entryMode, active);
+}
+
+bool AvxLanesAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+
+LaneStatus Recalculate(LaneValues& values, bool entryMode, LaneMask active) {
+  return AvxLanesAvailable() ? RecalculateOnQuads(values, entryMode, active)
+                             : RecalculateOnPairs(values, entryMode, active);
 }
 
 namespace {

@@ -73,8 +73,10 @@ class Search {
     l.movedCells[static_cast<unsigned>(l.moved)] = cell;
     l.movedBases[static_cast<unsigned>(l.moved++)] = value;
   }
+  // The lane's own values: cell k at Column(l)[k * kLanes].
+  const double* Column(const Lane& l) const { return reinterpret_cast<const double*>(lanes_.data()) + l.index; }
   double V(const Lane& l, int cell) const {
-    return l.atBaseline ? Base(l, cell) : lanes_[static_cast<unsigned>(cell)][l.index];
+    return l.atBaseline ? Base(l, cell) : Column(l)[static_cast<unsigned>(cell * kLanes)];
   }
   double Reached(const Lane& l) const { return V(l, target_); }
   double Distance(const Lane& l) const { return std::fabs(wanted_ - Reached(l)); }
@@ -144,7 +146,7 @@ Search::Search(Model& model)
     base_[k] = t_[i].BaseValue;
     min_[k] = t_[i].MinValue;
     max_[k] = t_[i].MaxValue;
-    lanes_[k] = Lanes{} + base_[k];  // idle lanes hold plausible values
+    lanes_[k] = Broadcast<Lanes>(base_[k]);  // idle lanes hold plausible values
   }
   for (int lane = 0; lane < kLanes; ++lane) lane_[static_cast<unsigned>(lane)].index = lane;
 }
@@ -211,21 +213,23 @@ void Search::Drive(Refill refill) {
 // Runs the waiting trials of all lanes at once: each lane is reset if need be, takes its trial
 // value and its own driver adjustment, then the pass runs on every lane whose adjustment held.
 void Search::RunBatch() {
-  LaneMask active{};
+  LaneMask active = Broadcast<LaneMask>(0);
   for (Lane& l : lane_) {
     if (!l.waiting) continue;
     LaneColumn column{lanes_, l.index};
     if (l.atBaseline) {
-      for (int k = 0; k < kTableSize; ++k) ValueOf(column, k) = base_[static_cast<unsigned>(k)];
-      for (int k = 0; k < l.moved; ++k)
+      double* values = &ValueOf(column, 0);
+      for (unsigned k = 0; k < kTableSize; ++k) values[k * kLanes] = base_[k];
+      for (int k = 0; k < l.moved; ++k) {
         ValueOf(column, l.movedCells[static_cast<unsigned>(k)]) = l.movedBases[static_cast<unsigned>(k)];
+      }
       l.atBaseline = false;
     }
     ValueOf(column, l.cell) = l.trialValue;
     l.trialOk = AdjustDriver(column, l.cell, entryMode_);
     if (!l.trialOk) continue;
     ++l.passes;
-    active[l.index] = -1;
+    active.Mark(l.index, true);
   }
   const LaneStatus status = Recalculate(lanes_, entryMode_, active);
   for (Lane& l : lane_) {
@@ -395,10 +399,25 @@ Task<bool> Search::SecantSolve(Lane& l) {
 
 bool Search::TrialRejected(const Lane& l) const {
   if (t_.ValuesDiffer(V(l, l.cell), t_[l.cell].EntryValue, l.cell)) return true;  // the calculation moved it
+  // Straight from the lane's values (or the baseline's when it was not moved), which is every
+  // time a search asks: only the sensitivity measure moves the baseline.
+  const double* values = Column(l);
+  unsigned stride = kLanes;
+  if (l.atBaseline) {
+    if (l.moved != 0) {
+      bool outside = false;
+      for (int k = 1; k <= t_.CellCount(); ++k) {
+        outside |= (V(l, k) < min_[static_cast<unsigned>(k)]) | (V(l, k) > max_[static_cast<unsigned>(k)]);
+      }
+      return outside;
+    }
+    values = base_.data();
+    stride = 1;
+  }
   bool outside = false;
-  for (int k = 1; k <= t_.CellCount(); ++k) {
-    const double v = V(l, k);
-    outside |= (v < min_[static_cast<unsigned>(k)]) | (v > max_[static_cast<unsigned>(k)]);
+  for (unsigned k = 1; k <= static_cast<unsigned>(t_.CellCount()); ++k) {
+    const double v = values[k * stride];
+    outside |= (v < min_[k]) | (v > max_[k]);
   }
   return outside;
 }

@@ -94,20 +94,26 @@ class LanePassTest : public ::testing::Test {
   Random random_;
 };
 
-TEST_F(LanePassTest, EveryLaneGetsTheScalarPassToTheBit) {
+// Both ways of running the lanes: on pairs everywhere, on quads where the CPU has AVX2.
+class LanePassWayTest : public LanePassTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LanePassWayTest, EveryLaneGetsTheScalarPassToTheBit) {
+  const bool quads = GetParam();
+  if (quads && !AvxLanesAvailable()) GTEST_SKIP() << "this CPU has no AVX2";
   int failures[2] = {0, 0};
   for (const bool entryMode : {false, true}) {
     for (int round = 0; round < 20000; ++round) {
       LaneValues lanes{};
       std::array<CellValues, kLanes> expected = Fill(lanes);
       // Some lanes sit out: they must be left exactly as they were.
-      LaneMask active{};
+      LaneMask active = Broadcast<LaneMask>(0);
       std::array<bool, kLanes> on{};
       for (int lane = 0; lane < kLanes; ++lane) {
         on[static_cast<unsigned>(lane)] = random_.Below(5) != 0;
-        active[lane] = on[static_cast<unsigned>(lane)] ? -1 : 0;
+        active.Mark(lane, on[static_cast<unsigned>(lane)]);
       }
-      const LaneStatus status = Recalculate(lanes, entryMode, active);
+      const LaneStatus status =
+          quads ? RecalculateOnQuads(lanes, entryMode, active) : RecalculateOnPairs(lanes, entryMode, active);
       for (int lane = 0; lane < kLanes; ++lane) {
         const auto l = static_cast<unsigned>(lane);
         const CalcStatus want = on[l] ? Recalculate(expected[l], entryMode) : status[l];
@@ -121,6 +127,9 @@ TEST_F(LanePassTest, EveryLaneGetsTheScalarPassToTheBit) {
   EXPECT_GT(failures[0], 1000);
   EXPECT_GT(failures[1], 1000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, LanePassWayTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Quads" : "Pairs"; });
 
 TEST_F(LanePassTest, DriverAdjustmentOnALaneIsTheOneOnItsValues) {
   const int drivers[] = {kRevenuePriceIncreasePct,
