@@ -20,9 +20,9 @@ class Pass {
  public:
   Pass(Values& values, int statusBase) : values_(values), step_(statusBase) {}
 
-  double operator[](int cell) const { return ValueOf(values_, cell); }
+  [[gnu::always_inline]] double operator[](int cell) const { return ValueOf(values_, cell); }
 
-  bool Set(int cell, double value) {
+  [[gnu::always_inline]] bool Set(int cell, double value) {
     ++step_;
     if (!std::isfinite(value)) return false;
     ValueOf(values_, cell) = value;
@@ -101,7 +101,8 @@ class LanePass {
 
 // The steps of each pass, written once and run on any values with the Pass interface: the cell
 // table, the target solver's own array, or lanes of several trials.
-// Always inlined: each pass is generated for its store and its vectors.
+// Always inlined, with the stores' members: each pass is generated whole for its store and its
+// vectors (for quads inside the code built with AVX2).
 template <class Store>
 [[gnu::always_inline]] inline bool NormalSteps(Store& v) {
   return v.Set(kTotalFundingAdjustment, v[kOtherFundingAdjustment] + v[kEquityAdjustment]) &&

@@ -129,7 +129,7 @@ using LaneStatus = std::array<CalcStatus, kLanes>;
 
 // The cells' values, each cell holding one value per lane.
 using LaneValues = std::array<Lanes, kTableSize>;
-inline Lanes& ValueOf(LaneValues& values, int cell) { return values[static_cast<unsigned>(cell)]; }
+[[gnu::always_inline]] inline Lanes& ValueOf(LaneValues& values, int cell) { return values[static_cast<unsigned>(cell)]; }
 
 // One lane of such values, seen as a single set of cell values.
 struct LaneColumn {
