@@ -36,6 +36,29 @@ class Pass {
   int step_;
 };
 
+// A cell's lanes are read and written as Block's own vectors (the cells are aligned for the
+// widest), so that quads move as one vector each.
+template <class Block>
+[[gnu::always_inline]] inline Block LoadLanes(const LaneValues& values, int cell) {
+  const auto* from = reinterpret_cast<const typename Block::Vector*>(&values[static_cast<unsigned>(cell)]);
+  Block value;
+  for (int k = 0; k < Block::kParts; ++k) value.part[k] = from[k];
+  return value;
+}
+template <class Block>
+[[gnu::always_inline]] inline void StoreLanes(LaneValues& values, int cell, const Block& value) {
+  auto* to = reinterpret_cast<typename Block::Vector*>(&values[static_cast<unsigned>(cell)]);
+  for (int k = 0; k < Block::kParts; ++k) to[k] = value.part[k];
+}
+
+template <class Mask>
+[[gnu::always_inline]] inline Mask AsMask(const LaneMask& lanes) {
+  const auto* from = reinterpret_cast<const typename Mask::Vector*>(&lanes);
+  Mask mask;
+  for (int k = 0; k < Mask::kParts; ++k) mask.part[k] = from[k];
+  return mask;
+}
+
 // The same store on lanes, as Block vectors: a lane whose step is not finite drops out with that
 // step's number and stores nothing more, the others go on; the steps run while any lane is going.
 template <class Block>
@@ -44,16 +67,9 @@ class LanePass {
 
  public:
   [[gnu::always_inline]] LanePass(LaneValues& values, int statusBase, LaneMask active)
-      : values_(values), step_(statusBase), going_(AsMask(active)), allGoing_(!AnyLane(~going_)) {}
+      : values_(values), step_(statusBase), going_(AsMask<Mask>(active)), allGoing_(!AnyLane(~going_)) {}
 
-  // A cell's lanes are read and written as Block's own vectors (the cells are aligned for the
-  // widest), so that quads move as one vector each.
-  [[gnu::always_inline]] Block operator[](int cell) const {
-    const auto* from = reinterpret_cast<const typename Block::Vector*>(&ValueOf(values_, cell));
-    Block value;
-    for (int k = 0; k < Block::kParts; ++k) value.part[k] = from[k];
-    return value;
-  }
+  [[gnu::always_inline]] Block operator[](int cell) const { return LoadLanes<Block>(values_, cell); }
 
   // The value is stored first and taken back from a lane that fails, so that the next step need
   // not wait for the check: failures are rare.
@@ -61,10 +77,10 @@ class LanePass {
     ++step_;
     const Block old = (*this)[cell];
     const Block kept = allGoing_ ? value : Select(going_, value, old);
-    Store(cell, kept);
+    StoreLanes(values_, cell, kept);
     const Mask failed = going_ & ~(value - value == 0);  // x - x is 0 exactly when x is finite
     if (AnyLane(failed)) [[unlikely]] {
-      Store(cell, Select(failed, old, kept));
+      StoreLanes(values_, cell, Select(failed, old, kept));
       status_ = status_ | (failed & Broadcast<Mask>(step_));
       going_ = going_ & ~failed;
       allGoing_ = false;
@@ -81,22 +97,50 @@ class LanePass {
   }
 
  private:
-  [[gnu::always_inline]] static Mask AsMask(const LaneMask& lanes) {
-    const auto* from = reinterpret_cast<const typename Mask::Vector*>(&lanes);
-    Mask mask;
-    for (int k = 0; k < Mask::kParts; ++k) mask.part[k] = from[k];
-    return mask;
-  }
-  [[gnu::always_inline]] void Store(int cell, const Block& value) {
-    auto* to = reinterpret_cast<typename Block::Vector*>(&ValueOf(values_, cell));
-    for (int k = 0; k < Block::kParts; ++k) to[k] = value.part[k];
-  }
-
   LaneValues& values_;
   int step_;
   Mask going_;
   bool allGoing_;
   Mask status_ = Broadcast<Mask>(0);
+};
+
+// The store for the common case: every step's values are stored at once, and only whether a lane
+// ever failed is noted. A pass where one did is taken back and run again with LanePass. Each
+// step stores its own cell (once a pass), whose old lanes are kept for that.
+template <class Block>
+class FastLanePass {
+  using Mask = LaneBlock<MaskOf<typename Block::Vector>>;
+
+ public:
+  [[gnu::always_inline]] FastLanePass(LaneValues& values, LaneValues& kept) : values_(values), kept_(kept) {}
+
+  [[gnu::always_inline]] Block operator[](int cell) const { return LoadLanes<Block>(values_, cell); }
+
+  [[gnu::always_inline]] bool Set(int cell, Block value) {
+    StoreLanes(kept_, cell, LoadLanes<Block>(values_, cell));
+    StoreLanes(values_, cell, value);
+    finite_ = finite_ & (value - value == 0);  // x - x is 0 exactly when x is finite
+    cells_[count_++] = cell;
+    return true;
+  }
+
+  // Lanes with a step that was not finite.
+  [[gnu::always_inline]] Mask Failed() const { return ~finite_; }
+
+  // Puts back what the pass changed on the given lanes.
+  [[gnu::always_inline]] void TakeBack(const Mask& lanes) {
+    for (int n = 0; n < count_; ++n) {
+      const Block now = LoadLanes<Block>(values_, cells_[n]);
+      StoreLanes(values_, cells_[n], Select(lanes, LoadLanes<Block>(kept_, cells_[n]), now));
+    }
+  }
+
+ private:
+  LaneValues& values_;
+  LaneValues& kept_;
+  Mask finite_ = Broadcast<Mask>(-1);
+  std::array<int, kTableSize> cells_;
+  int count_ = 0;
 };
 
 // The steps of each pass, written once and run on any values with the Pass interface: the cell
@@ -246,16 +290,38 @@ CalcStatus Recalculate(CellValues& values, bool entryMode) {
 
 namespace {
 
-template <class Block>
-[[gnu::always_inline]] inline LaneStatus RunLanes(LaneValues& values, bool entryMode, LaneMask active) {
-  if (entryMode) {
-    LanePass<Block> v(values, kEntryModeStatusBase, active);
+// Either pass's steps on a store (no lambda: it would be a call outside the AVX2 code).
+template <bool kEntryMode, class Store>
+[[gnu::always_inline]] inline void RunSteps(Store& v) {
+  if constexpr (kEntryMode) {
     EntryModeSteps(v);
+  } else {
+    NormalSteps(v);
+  }
+}
+
+template <class Block, bool kEntryMode>
+[[gnu::always_inline]] inline LaneStatus RunLanes(LaneValues& values, LaneMask active) {
+  const int statusBase = kEntryMode ? kEntryModeStatusBase : 0;
+  using Mask = LaneBlock<MaskOf<typename Block::Vector>>;
+  const Mask lanes = AsMask<Mask>(active);
+  LaneValues kept;
+  FastLanePass<Block> fast(values, kept);
+  RunSteps<kEntryMode>(fast);
+  const bool failed = AnyLane(fast.Failed() & lanes);
+  if (failed) {
+    fast.TakeBack(Broadcast<Mask>(-1));
+    LanePass<Block> v(values, statusBase, active);
+    RunSteps<kEntryMode>(v);
     return v.Status();
   }
-  LanePass<Block> v(values, 0, active);
-  NormalSteps(v);
-  return v.Status();
+  if (AnyLane(~lanes)) fast.TakeBack(~lanes);
+  return LaneStatus{};
+}
+
+template <class Block>
+[[gnu::always_inline]] inline LaneStatus RunLanes(LaneValues& values, bool entryMode, LaneMask active) {
+  return entryMode ? RunLanes<Block, true>(values, active) : RunLanes<Block, false>(values, active);
 }
 
 }  // namespace
