@@ -129,7 +129,9 @@ using LaneStatus = std::array<CalcStatus, kLanes>;
 
 // The cells' values, each cell holding one value per lane.
 using LaneValues = std::array<Lanes, kTableSize>;
-[[gnu::always_inline]] inline Lanes& ValueOf(LaneValues& values, int cell) { return values[static_cast<unsigned>(cell)]; }
+[[gnu::always_inline]] inline Lanes& ValueOf(LaneValues& values, int cell) {
+  return values[static_cast<unsigned>(cell)];
+}
 
 // One lane of such values, seen as a single set of cell values.
 struct LaneColumn {
@@ -150,6 +152,12 @@ LaneStatus Recalculate(LaneValues& values, bool entryMode, LaneMask active);
 LaneStatus RecalculateOnPairs(LaneValues& values, bool entryMode, LaneMask active);
 LaneStatus RecalculateOnQuads(LaneValues& values, bool entryMode, LaneMask active);
 bool AvxLanesAvailable();
+
+// Per lane: whether any of cells 1..count is below its minimum or above its maximum (min and max
+// hold each cell's limit in every lane).
+LaneMask OutsideLimits(const LaneValues& values, const LaneValues& min, const LaneValues& max, int count);
+LaneMask OutsideLimitsOnPairs(const LaneValues& values, const LaneValues& min, const LaneValues& max, int count);
+LaneMask OutsideLimitsOnQuads(const LaneValues& values, const LaneValues& min, const LaneValues& max, int count);
 
 bool SplitRevenue(LaneColumn& values);
 // The driver adjustment on one lane (defined with the others, in the entry logic).

@@ -100,7 +100,7 @@ class Search {
   Task<std::optional<double>> Candidate(Lane& l, bool initial);
   Task<bool> Solve(Lane& l);  // false: rejected
   Task<bool> SecantSolve(Lane& l);
-  bool TrialRejected(const Lane& l) const;
+  bool TrialRejected(const Lane& l);
   Task<bool> BisectToLimit(Lane& l, double good, double bad);
   Task<std::optional<double>> Sensitivity(Lane& l);
 
@@ -119,6 +119,12 @@ class Search {
   CellValues base_{};
   CellValues min_{};
   CellValues max_{};
+  LaneValues minLanes_{};
+  LaneValues maxLanes_{};
+  // Batches run so far, and the limit check of the lanes after the last one.
+  std::uint64_t batches_ = 0;
+  std::uint64_t checkedBatch_ = 0;
+  LaneMask outside_{};
   std::array<Lane, kLanes> lane_{};
   // Each cell's search, by cell.
   struct Found {
@@ -147,6 +153,8 @@ Search::Search(Model& model)
     min_[k] = t_[i].MinValue;
     max_[k] = t_[i].MaxValue;
     lanes_[k] = Broadcast<Lanes>(base_[k]);  // idle lanes hold plausible values
+    minLanes_[k] = Broadcast<Lanes>(min_[k]);
+    maxLanes_[k] = Broadcast<Lanes>(max_[k]);
   }
   for (int lane = 0; lane < kLanes; ++lane) lane_[static_cast<unsigned>(lane)].index = lane;
 }
@@ -213,13 +221,15 @@ void Search::Drive(Refill refill) {
 // Runs the waiting trials of all lanes at once: each lane is reset if need be, takes its trial
 // value and its own driver adjustment, then the pass runs on every lane whose adjustment held.
 void Search::RunBatch() {
+  ++batches_;
   LaneMask active = Broadcast<LaneMask>(0);
   for (Lane& l : lane_) {
     if (!l.waiting) continue;
     LaneColumn column{lanes_, l.index};
     if (l.atBaseline) {
       double* values = &ValueOf(column, 0);
-      for (unsigned k = 0; k < kTableSize; ++k) values[k * kLanes] = base_[k];
+      // The cells past the model's are never read.
+      for (unsigned k = 0; k <= kCellCount; ++k) values[k * kLanes] = base_[k];
       for (int k = 0; k < l.moved; ++k) {
         ValueOf(column, l.movedCells[static_cast<unsigned>(k)]) = l.movedBases[static_cast<unsigned>(k)];
       }
@@ -397,27 +407,19 @@ Task<bool> Search::SecantSolve(Lane& l) {
   co_return d < 0.00001 && iterations <= 49 && d <= BaselineDistance(l);
 }
 
-bool Search::TrialRejected(const Lane& l) const {
+bool Search::TrialRejected(const Lane& l) {
   if (t_.ValuesDiffer(V(l, l.cell), t_[l.cell].EntryValue, l.cell)) return true;  // the calculation moved it
-  // Straight from the lane's values (or the baseline's when it was not moved), which is every
-  // time a search asks: only the sensitivity measure moves the baseline.
-  const double* values = Column(l);
-  unsigned stride = kLanes;
-  if (l.atBaseline) {
-    if (l.moved != 0) {
-      bool outside = false;
-      for (int k = 1; k <= t_.CellCount(); ++k) {
-        outside |= (V(l, k) < min_[static_cast<unsigned>(k)]) | (V(l, k) > max_[static_cast<unsigned>(k)]);
-      }
-      return outside;
+  if (!l.atBaseline) {
+    // Every lane's check at once, once per batch: the lanes' values stay as the batch left them.
+    if (checkedBatch_ != batches_) {
+      outside_ = OutsideLimits(lanes_, minLanes_, maxLanes_, t_.CellCount());
+      checkedBatch_ = batches_;
     }
-    values = base_.data();
-    stride = 1;
+    return outside_[l.index] != 0;
   }
   bool outside = false;
-  for (unsigned k = 1; k <= static_cast<unsigned>(t_.CellCount()); ++k) {
-    const double v = values[k * stride];
-    outside |= (v < min_[k]) | (v > max_[k]);
+  for (int k = 1; k <= t_.CellCount(); ++k) {
+    outside |= (V(l, k) < min_[static_cast<unsigned>(k)]) | (V(l, k) > max_[static_cast<unsigned>(k)]);
   }
   return outside;
 }

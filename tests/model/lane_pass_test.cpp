@@ -128,6 +128,54 @@ TEST_P(LanePassWayTest, EveryLaneGetsTheScalarPassToTheBit) {
   EXPECT_GT(failures[1], 1000);
 }
 
+TEST_P(LanePassWayTest, LimitCheckFindsExactlyTheLanesOutside) {
+  const bool quads = GetParam();
+  if (quads && !AvxLanesAvailable()) GTEST_SKIP() << "this CPU has no AVX2";
+  Model model(host_);
+  LaneValues min{}, max{};
+  for (int cell = 0; cell < kTableSize; ++cell) {
+    min[static_cast<unsigned>(cell)] = Broadcast<Lanes>(model.cells[cell].MinValue);
+    max[static_cast<unsigned>(cell)] = Broadcast<Lanes>(model.cells[cell].MaxValue);
+  }
+  int outsideLanes = 0;
+  for (int round = 0; round < 5000; ++round) {
+    // The realistic model, within every limit, in each lane; then a value just past a limit, on
+    // it, or NaN (never outside), in some lanes.
+    LaneValues lanes{};
+    std::array<CellValues, kLanes> each{};
+    for (int lane = 0; lane < kLanes; ++lane) {
+      each[static_cast<unsigned>(lane)] = plausible_;
+      LaneColumn column{lanes, lane};
+      for (int cell = 0; cell < kTableSize; ++cell) ValueOf(column, cell) = plausible_[static_cast<unsigned>(cell)];
+    }
+    for (int lane = 0; lane < kLanes; ++lane) {
+      if (random_.Below(2) == 0) continue;
+      const int cell = 1 + random_.Below(kCellCount);
+      const double edges[] = {
+          model.cells[cell].MinValue, model.cells[cell].MaxValue, std::nextafter(model.cells[cell].MinValue, -1e308),
+          std::nextafter(model.cells[cell].MaxValue, 1e308), std::numeric_limits<double>::quiet_NaN()};
+      const double v = edges[random_.Below(std::size(edges))];
+      each[static_cast<unsigned>(lane)][static_cast<unsigned>(cell)] = v;
+      LaneColumn column{lanes, lane};
+      ValueOf(column, cell) = v;
+    }
+    const LaneMask outside =
+        quads ? OutsideLimitsOnQuads(lanes, min, max, kCellCount) : OutsideLimitsOnPairs(lanes, min, max, kCellCount);
+    for (int lane = 0; lane < kLanes; ++lane) {
+      bool want = false;
+      for (int cell = 1; cell <= kCellCount; ++cell) {
+        const double v = each[static_cast<unsigned>(lane)][static_cast<unsigned>(cell)];
+        want |= v < model.cells[cell].MinValue || v > model.cells[cell].MaxValue;
+      }
+      ASSERT_EQ(outside[lane], want ? -1 : 0) << "round " << round << " lane " << lane;
+      outsideLanes += want;
+    }
+  }
+  // Both answers came up often.
+  EXPECT_GT(outsideLanes, 2000);
+  EXPECT_LT(outsideLanes, 8000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, LanePassWayTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Quads" : "Pairs"; });
 
