@@ -114,13 +114,14 @@ class Search {
   const int target_;
   const double wanted_;
   const bool entryMode_;
-  LaneValues lanes_{};
-  CellValues start_{};
-  CellValues base_{};
-  CellValues min_{};
-  CellValues max_{};
-  LaneValues minLanes_{};
-  LaneValues maxLanes_{};
+  // Every entry of these is set by the constructor (not zeroed first: a search is short).
+  LaneValues lanes_;
+  CellValues start_;
+  CellValues base_;
+  CellValues min_;
+  CellValues max_;
+  LaneValues minLanes_;
+  LaneValues maxLanes_;
   // Batches run so far, and the limit check of the lanes after the last one.
   std::uint64_t batches_ = 0;
   std::uint64_t checkedBatch_ = 0;
