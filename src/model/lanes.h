@@ -159,6 +159,9 @@ LaneMask OutsideLimits(const LaneValues& values, const LaneValues& min, const La
 LaneMask OutsideLimitsOnPairs(const LaneValues& values, const LaneValues& min, const LaneValues& max, int count);
 LaneMask OutsideLimitsOnQuads(const LaneValues& values, const LaneValues& min, const LaneValues& max, int count);
 
+// Copies cells 0..count of `to` into the lanes set in `lanes`.
+void ResetLanes(LaneValues& values, const LaneValues& to, LaneMask lanes, int count);
+
 bool SplitRevenue(LaneColumn& values);
 // The driver adjustment on one lane (defined with the others, in the entry logic).
 bool AdjustDriver(LaneColumn values, int cell, bool dataEntryMode);

@@ -120,6 +120,7 @@ class Search {
   CellValues base_;
   CellValues min_;
   CellValues max_;
+  LaneValues baseLanes_;
   LaneValues minLanes_;
   LaneValues maxLanes_;
   // Batches run so far, and the limit check of the lanes after the last one.
@@ -154,6 +155,7 @@ Search::Search(Model& model)
     min_[k] = t_[i].MinValue;
     max_[k] = t_[i].MaxValue;
     lanes_[k] = Broadcast<Lanes>(base_[k]);  // idle lanes hold plausible values
+    baseLanes_[k] = lanes_[k];
     minLanes_[k] = Broadcast<Lanes>(min_[k]);
     maxLanes_[k] = Broadcast<Lanes>(max_[k]);
   }
@@ -224,13 +226,25 @@ void Search::Drive(Refill refill) {
 void Search::RunBatch() {
   ++batches_;
   LaneMask active = Broadcast<LaneMask>(0);
+  // The lanes back at the baseline are copied from it together.
+  LaneMask reset = Broadcast<LaneMask>(0);
+  bool anyReset = false;
+  for (const Lane& l : lane_) {
+    if (!l.waiting || !l.atBaseline) continue;
+    reset.Mark(l.index, true);
+    anyReset = true;
+  }
+  // The cells past the model's are never read.
+  if (anyReset) ResetLanes(lanes_, baseLanes_, reset, kCellCount);
   for (Lane& l : lane_) {
-    if (!l.waiting) continue;
+    if (!l.waiting) {
+      // A free lane's values are not needed (its next search starts from the baseline): it runs
+      // along, which spares the pass putting back lanes that sit out.
+      if (l.cell == 0) active.Mark(l.index, true);
+      continue;
+    }
     LaneColumn column{lanes_, l.index};
     if (l.atBaseline) {
-      double* values = &ValueOf(column, 0);
-      // The cells past the model's are never read.
-      for (unsigned k = 0; k <= kCellCount; ++k) values[k * kLanes] = base_[k];
       for (int k = 0; k < l.moved; ++k) {
         ValueOf(column, l.movedCells[static_cast<unsigned>(k)]) = l.movedBases[static_cast<unsigned>(k)];
       }
@@ -244,7 +258,7 @@ void Search::RunBatch() {
   }
   const LaneStatus status = Recalculate(lanes_, entryMode_, active);
   for (Lane& l : lane_) {
-    if (l.trialOk && active[l.index] != 0) l.trialOk = status[static_cast<unsigned>(l.index)] == 0;
+    if (l.waiting && l.trialOk) l.trialOk = status[static_cast<unsigned>(l.index)] == 0;
   }
 }
 

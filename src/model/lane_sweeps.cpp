@@ -1,4 +1,5 @@
-// The limit check of every lane at once, on pairs or, where the CPU has AVX2, on quads.
+// Sweeps over every cell of all lanes at once (the limit check, the reset to a baseline), on
+// pairs or, where the CPU has AVX2, on quads.
 #include "model/lanes.h"
 
 namespace keldray {
@@ -44,7 +45,38 @@ template <class Block>
   return lanes;
 }
 
+template <class Block>
+[[gnu::always_inline]] inline void Reset(LaneValues& values, const LaneValues& to, const LaneMask& lanes, int count) {
+  using Mask = LaneBlock<MaskOf<typename Block::Vector>>;
+  const auto* from = reinterpret_cast<const typename Mask::Vector*>(&lanes);
+  Mask mask;
+  for (int k = 0; k < Mask::kParts; ++k) mask.part[k] = from[k];
+  for (int cell = 0; cell <= count; ++cell) {
+    const Block now = Load<Block>(values, cell);
+    const Block reset = Select(mask, Load<Block>(to, cell), now);
+    auto* into = reinterpret_cast<typename Block::Vector*>(&values[static_cast<unsigned>(cell)]);
+    for (int k = 0; k < Block::kParts; ++k) into[k] = reset.part[k];
+  }
+}
+
+[[gnu::flatten]] void ResetOnPairs(LaneValues& values, const LaneValues& to, LaneMask lanes, int count) {
+  Reset<Lanes>(values, to, lanes, count);
+}
+
+[[gnu::flatten, gnu::target("avx2")]] void ResetOnQuads(LaneValues& values, const LaneValues& to, LaneMask lanes,
+                                                        int count) {
+  Reset<LaneBlock<LaneQuad>>(values, to, lanes, count);
+}
+
 }  // namespace
+
+void ResetLanes(LaneValues& values, const LaneValues& to, LaneMask lanes, int count) {
+  if (AvxLanesAvailable()) {
+    ResetOnQuads(values, to, lanes, count);
+  } else {
+    ResetOnPairs(values, to, lanes, count);
+  }
+}
 
 [[gnu::flatten]] LaneMask OutsideLimitsOnPairs(const LaneValues& values, const LaneValues& min, const LaneValues& max,
                                                int count) {
