@@ -1,12 +1,12 @@
 // The order of the candidate list and its scores.
+#include "target/candidate_list_order.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
 #include <tuple>
 #include <utility>
-
-#include "target/lane_search.h"
 
 namespace keldray {
 
