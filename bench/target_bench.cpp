@@ -1,9 +1,9 @@
 // Whole target searches, as a person triggers them by typing into a calculated cell.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include "model/calculation.h"
+#include "model/lanes.h"
 #include "model/model.h"
 #include "support/example_models.h"
 
@@ -62,6 +62,24 @@ void Search(benchmark::State& state, void (*load)(Model&), int cell, double fact
   state.counters["ns/pass"] =
       benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// One normal pass on every lane at once, each lane holding the whole-model example: the search's
+// batched trials. Compare with BM_Recalculate (one lane's worth).
+void BM_RecalculateLanes(benchmark::State& state) {
+  CellTable cells;
+  BuildCellTable(cells);
+  testing::LoadWholeModelExample(cells);
+  LaneValues lanes{};
+  for (int cell = 0; cell < kTableSize; ++cell)
+    lanes[static_cast<unsigned>(cell)] = Broadcast<Lanes>(cells[cell].Value);
+  const LaneMask all = Broadcast<LaneMask>(-1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Recalculate(lanes, false, all));
+    benchmark::ClobberMemory();
+  }
+  state.counters["lanes"] = kLanes;
+}
+BENCHMARK(BM_RecalculateLanes);
 
 void BM_TargetEarningsBeforeInterestTax(benchmark::State& state) {
   Search(state, testing::LoadWholeModelExample, kEarningsBeforeInterestTax, 200.0 / 150);

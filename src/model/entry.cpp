@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/lanes.h"
 #include "model/model.h"
 
 namespace keldray {
@@ -249,6 +250,10 @@ bool DriverSteps<Values>::SolveTaxRate() {
 bool Model::AdjustDriver(int cell) { return DriverSteps(cells, DataEntryMode).Adjust(cell); }
 
 bool AdjustDriver(CellValues& values, int cell, bool dataEntryMode) {
+  return DriverSteps(values, dataEntryMode).Adjust(cell);
+}
+
+bool AdjustDriver(LaneColumn values, int cell, bool dataEntryMode) {
   return DriverSteps(values, dataEntryMode).Adjust(cell);
 }
 
