@@ -48,6 +48,8 @@ struct TrialAwaiter {
   bool await_resume() const noexcept { return lane.trialOk; }
 };
 
+StartGuess startGuess = StartGuess::Baseline;
+
 // One search for the current target. Failed calculations are failed attempts, never messages.
 class Search {
  public:
@@ -91,6 +93,7 @@ class Search {
   TrialAwaiter Apply(Lane& l) { return Try(l, V(l, l.cell)); }
 
   bool ShouldTry(const CellValues& values, int i, bool initial, int& slot) const;
+  bool Guess(int i, bool initial, int& slot) const;
   void Start(Lane& l, int i, bool initial);
   void Finish(Lane& l);
   template <class Refill>
@@ -170,6 +173,13 @@ bool Search::ShouldTry(const CellValues& values, int i, bool initial, int& slot)
     }
   }
   return false;
+}
+
+bool Search::Guess(int i, bool initial, int& slot) const {
+  // A list being refreshed tries exactly its own cells: no guess can be wrong there.
+  if (startGuess == StartGuess::None) return false;
+  if (startGuess == StartGuess::Every && initial) return true;
+  return ShouldTry(base_, i, initial, slot);
 }
 
 void Search::Start(Lane& l, int i, bool initial) {
@@ -270,7 +280,7 @@ void Search::Run(bool initial) {
       const int i = next++;
       if ((t_[i].Marks & marks::Candidate) == 0) continue;
       t_[i].Marks &= ~marks::Partial;
-      if (ShouldTry(base_, i, initial, found_[static_cast<unsigned>(i)].slot)) Start(l, i, initial);
+      if (Guess(i, initial, found_[static_cast<unsigned>(i)].slot)) Start(l, i, initial);
     }
   };
   for (Lane& l : lane_) startNext(l);
@@ -476,5 +486,7 @@ Task<std::optional<double>> Search::Sensitivity(Lane& l) {
 }  // namespace
 
 void RunSearch(Model& model, bool initial) { Search(model).Run(initial); }
+
+void UseStartGuess(StartGuess guess) { startGuess = guess; }
 
 }  // namespace keldray

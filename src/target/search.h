@@ -12,4 +12,11 @@ class Model;
 
 void RunSearch(Model& model, bool initial);
 
+// How the searches of this process start their candidates before they know what the previous one
+// left: as if each left the baseline (the program's way, nearly always right), or as if none or
+// every one were to be tried, which tests use to prove that the check in cell order mends any
+// wrong start.
+enum class StartGuess { Baseline, None, Every };
+void UseStartGuess(StartGuess guess);
+
 }  // namespace keldray

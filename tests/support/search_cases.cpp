@@ -45,7 +45,7 @@ std::string Hex(double value) {
 
 }  // namespace
 
-std::vector<std::string> RunSearchCases(int count) {
+std::vector<std::string> RunSearchCases(int count, bool wholeModel) {
   SilentHost host;
   Random random;
   std::vector<int> inputs, results;
@@ -65,7 +65,8 @@ std::vector<std::string> RunSearchCases(int count) {
     // through the entry path so that the model stays valid (refused moves are simply not taken).
     for (int moves = 1 + random.Below(6); moves > 0; --moves) {
       const int cell = inputs[static_cast<size_t>(random.Below(static_cast<int>(inputs.size())))];
-      model.EnterValue(cell, model.cells[cell].Value * random.Factor(0.67, 1.33));
+      const bool zero = wholeModel && random.Below(4) == 0;
+      model.EnterValue(cell, zero ? 0 : model.cells[cell].Value * random.Factor(0.67, 1.33));
     }
     const int target = results[static_cast<size_t>(random.Below(static_cast<int>(results.size())))];
     const double wanted = model.cells[target].Value * random.Factor(0.5, 1.5);
@@ -82,6 +83,12 @@ std::vector<std::string> RunSearchCases(int count) {
       }
     } else {
       line += " none";
+    }
+    if (wholeModel) {
+      line += " | " + std::to_string(model.CalculationPasses);
+      for (int i = 1; i <= model.cells.CellCount(); ++i) {
+        line += " " + Hex(model.cells[i].EntryValue) + "/" + std::to_string(model.cells[i].Marks);
+      }
     }
     lines.push_back(line);
   }

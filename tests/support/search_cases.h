@@ -10,8 +10,10 @@
 
 namespace keldray::testing {
 
-// The searches' lines, count of them, from the same seed every time.
-std::vector<std::string> RunSearchCases(int count);
+// The searches' lines, count of them, from the same seed every time. With wholeModel some inputs
+// are also set to zero, so that some candidates are not tried at all, and each line also holds
+// every cell's entry value and marks and the passes run: what a search leaves besides its list.
+std::vector<std::string> RunSearchCases(int count, bool wholeModel = false);
 
 inline constexpr int kFrozenSearchCases = 2000;
 
