@@ -440,7 +440,9 @@ bool Search::TrialRejected(const Lane& l) {
   }
   bool outside = false;
   for (int k = 1; k <= t_.CellCount(); ++k) {
-    outside |= (V(l, k) < min_[static_cast<unsigned>(k)]) | (V(l, k) > max_[static_cast<unsigned>(k)]);
+    // Both comparisons every time, without a branch.
+    outside |= static_cast<int>(V(l, k) < min_[static_cast<unsigned>(k)]) |
+               static_cast<int>(V(l, k) > max_[static_cast<unsigned>(k)]);
   }
   return outside;
 }
