@@ -10,24 +10,13 @@
 #include "model/lanes.h"
 #include "model/model.h"
 #include "support/example_models.h"
+#include "support/seeded_random.h"
+#include "support/silent_host.h"
 
 namespace keldray {
 namespace {
 
-class Random {
- public:
-  std::uint64_t Next() {
-    state_ += 0x9E3779B97F4A7C15ull;
-    std::uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-
- private:
-  std::uint64_t state_ = 4711;
-};
+using Random = testing::SeededRandom;
 
 // Mostly a plausible model moved about, sometimes the values that make steps fail or guards bite.
 CellValues RandomValues(const CellValues& plausible, Random& random) {
@@ -85,13 +74,9 @@ class LanePassTest : public ::testing::Test {
     return differing;
   }
 
-  class SilentHost : public Host {
-   public:
-    Answer ShowMessage(const Message&) override { return Answer::Ok; }
-    std::optional<std::string> ChooseFile(const FileDialog&) override { return std::nullopt; }
-  } host_;
+  testing::SilentHost host_;
   CellValues plausible_{};
-  Random random_;
+  Random random_{4711};
 };
 
 // Both ways of running the lanes: on pairs everywhere, on quads where the CPU has AVX2.

@@ -1,53 +1,23 @@
 #include "support/search_cases.h"
 
-#include <cinttypes>
-#include <cstdio>
-#include <cstring>
-
 #include "model/model.h"
 #include "support/example_models.h"
+#include "support/seeded_random.h"
+#include "support/silent_host.h"
 
 namespace keldray::testing {
 
 namespace {
 
-class SilentHost : public Host {
- public:
-  Answer ShowMessage(const Message&) override { return Answer::Ok; }
-  std::optional<std::string> ChooseFile(const FileDialog&) override { return std::nullopt; }
-};
+using Random = SeededRandom;
 
-// A small generator of its own, so that the cases do not depend on a library's distributions.
-class Random {
- public:
-  std::uint64_t Next() {
-    state_ += 0x9E3779B97F4A7C15ull;
-    std::uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-  // A factor between low and high in steps of 1/1000.
-  double Factor(double low, double high) { return low + (high - low) * Below(1001) / 1000.0; }
-
- private:
-  std::uint64_t state_ = 20261216;
-};
-
-std::string Hex(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  char text[20];
-  std::snprintf(text, sizeof text, "%016" PRIx64, bits);
-  return text;
-}
+std::string Hex(double value) { return BitsHex(value); }
 
 }  // namespace
 
 std::vector<std::string> RunSearchCases(int count, bool wholeModel) {
   SilentHost host;
-  Random random;
+  Random random(20261216);
   std::vector<int> inputs, results;
   {
     Model probe(host);

@@ -6,10 +6,7 @@
 // KELDRAY_WRITE_FROZEN=<file> writes today's lines to that file instead of comparing.
 #include <gtest/gtest.h>
 
-#include <cinttypes>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -17,6 +14,8 @@
 
 #include "model/model.h"
 #include "support/example_models.h"
+#include "support/seeded_random.h"
+#include "support/silent_host.h"
 #include "target/target_solver.h"
 
 namespace keldray {
@@ -24,36 +23,10 @@ namespace {
 
 constexpr int kCases = 600;
 
-class SilentHost : public Host {
- public:
-  Answer ShowMessage(const Message&) override { return Answer::Ok; }
-  std::optional<std::string> ChooseFile(const FileDialog&) override { return std::nullopt; }
-};
+using testing::SilentHost;
+using Random = testing::SeededRandom;
 
-// splitmix64, so that the cases do not depend on a library's distributions.
-class Random {
- public:
-  std::uint64_t Next() {
-    state_ += 0x9E3779B97F4A7C15ull;
-    std::uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-  double Factor(double low, double high) { return low + (high - low) * Below(1001) / 1000.0; }
-
- private:
-  std::uint64_t state_ = 20261217;
-};
-
-std::string Hex(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  char text[20];
-  std::snprintf(text, sizeof text, "%016" PRIx64, bits);
-  return text;
-}
+std::string Hex(double value) { return testing::BitsHex(value); }
 
 std::string ListText(const Model& model) {
   if (!model.TargetMode) return " none";
@@ -71,7 +44,7 @@ std::string ListText(const Model& model) {
 // whole solution or a typed part of it taken, and the list as the refresh leaves it.
 std::vector<std::string> RunCases() {
   SilentHost host;
-  Random random;
+  Random random(20261217);
   std::vector<int> inputs, results;
   {
     Model probe(host);

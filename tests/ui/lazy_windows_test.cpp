@@ -11,10 +11,11 @@
 #include <QMenu>
 #include <QTest>
 #include <algorithm>
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "files/places.h"
+#include "person_fixture.h"
 #include "scripted_host.h"
 #include "services/about_window.h"
 #include "services/busy_window.h"
@@ -117,31 +118,17 @@ std::vector<std::string> Differences(const std::vector<std::string>& first, cons
   return differences;
 }
 
-class LazyWindowsTest : public ::testing::Test {
+class LazyWindowsTest : public testing::PersonTest {
  protected:
   void SetUp() override {
-    for (const char* name : {"HOME", "KELDRAY_INI", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("KELDRAY_INI", home.File("KELDRAY.INI").c_str(), 1);
-    unsetenv("XDG_DOCUMENTS_DIR");
-    unsetenv("XDG_CONFIG_HOME");
-    testing::WriteFileBytes(home.File("KELDRAY.INI"), "[Defaults]\nUserDocsCopied=Y\nColor=0\n");
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    PersonTest::SetUp();
+    std::filesystem::create_directories(home.Path() / "config");
+    testing::WriteFileBytes(Profile(), "[Defaults]\nUserDocsCopied=Y\nColor=0\n");
   }
   static QString Demo() { return QString::fromStdString(ProgramFolder() + "/DEMO1.FIN"); }
   static void Settle() {
     for (int i = 0; i < 6; ++i) QApplication::processEvents();
   }
-
-  testing::TempDir home;
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
 TEST_F(LazyWindowsTest, StartUpBuildsNoneOfTheHiddenWindows) {
