@@ -37,7 +37,6 @@ bool RolloverModel(Model& m) {
   m.ModelPath.clear();
   UpdateModelCaption(m);
 
-  m.SweepStoppedAt = 0;
   if (!m.LeaveDataEntryMode(false) || m.SweepStoppedAt != 0) return refuse();
   for (const auto& [opening, closing] : kTransfers) {
     if (!m.CommitEntry(opening)) return refuse();

@@ -6,21 +6,13 @@ namespace keldray {
 
 namespace {
 
-template <class Block>
-[[gnu::always_inline]] inline Block Load(const LaneValues& values, int cell) {
-  const auto* from = reinterpret_cast<const typename Block::Vector*>(&values[static_cast<unsigned>(cell)]);
-  Block value;
-  for (int k = 0; k < Block::kParts; ++k) value.part[k] = from[k];
-  return value;
-}
-
 // Notes in `into` the lanes where the cell is outside its limits.
 template <class Block, class Mask>
 [[gnu::always_inline]] inline void Check(const LaneValues& values, const LaneValues& min, const LaneValues& max,
                                          int cell, Mask& into) {
-  const Block v = Load<Block>(values, cell);
-  const Block low = Load<Block>(min, cell);
-  const Block high = Load<Block>(max, cell);
+  const Block v = LoadLanes<Block>(values, cell);
+  const Block low = LoadLanes<Block>(min, cell);
+  const Block high = LoadLanes<Block>(max, cell);
   for (int k = 0; k < Block::kParts; ++k) {
     into.part[k] = into.part[k] | (v.part[k] < low.part[k]) | (v.part[k] > high.part[k]);
   }
@@ -47,15 +39,9 @@ template <class Block>
 
 template <class Block>
 [[gnu::always_inline]] inline void Reset(LaneValues& values, const LaneValues& to, const LaneMask& lanes, int count) {
-  using Mask = LaneBlock<MaskOf<typename Block::Vector>>;
-  const auto* from = reinterpret_cast<const typename Mask::Vector*>(&lanes);
-  Mask mask;
-  for (int k = 0; k < Mask::kParts; ++k) mask.part[k] = from[k];
+  const auto mask = AsMask<LaneBlock<MaskOf<typename Block::Vector>>>(lanes);
   for (int cell = 0; cell <= count; ++cell) {
-    const Block now = Load<Block>(values, cell);
-    const Block reset = Select(mask, Load<Block>(to, cell), now);
-    auto* into = reinterpret_cast<typename Block::Vector*>(&values[static_cast<unsigned>(cell)]);
-    for (int k = 0; k < Block::kParts; ++k) into[k] = reset.part[k];
+    StoreLanes(values, cell, Select(mask, LoadLanes<Block>(to, cell), LoadLanes<Block>(values, cell)));
   }
 }
 

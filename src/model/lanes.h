@@ -133,6 +133,30 @@ using LaneValues = std::array<Lanes, kTableSize>;
   return values[static_cast<unsigned>(cell)];
 }
 
+// A cell's lanes are read and written as Block's own vectors (the cells are aligned for the
+// widest), so that quads move as one vector each.
+template <class Block>
+[[gnu::always_inline]] inline Block LoadLanes(const LaneValues& values, int cell) {
+  const auto* from = reinterpret_cast<const typename Block::Vector*>(&values[static_cast<unsigned>(cell)]);
+  Block value;
+  for (int k = 0; k < Block::kParts; ++k) value.part[k] = from[k];
+  return value;
+}
+template <class Block>
+[[gnu::always_inline]] inline void StoreLanes(LaneValues& values, int cell, const Block& value) {
+  auto* to = reinterpret_cast<typename Block::Vector*>(&values[static_cast<unsigned>(cell)]);
+  for (int k = 0; k < Block::kParts; ++k) to[k] = value.part[k];
+}
+
+// The lanes of a mask as Mask's own vectors.
+template <class Mask>
+[[gnu::always_inline]] inline Mask AsMask(const LaneMask& lanes) {
+  const auto* from = reinterpret_cast<const typename Mask::Vector*>(&lanes);
+  Mask mask;
+  for (int k = 0; k < Mask::kParts; ++k) mask.part[k] = from[k];
+  return mask;
+}
+
 // One lane of such values, seen as a single set of cell values.
 struct LaneColumn {
   LaneValues& values;

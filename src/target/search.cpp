@@ -176,8 +176,8 @@ bool Search::ShouldTry(const CellValues& values, int i, bool initial, int& slot)
 }
 
 bool Search::Guess(int i, bool initial, int& slot) const {
-  // A list being refreshed tries exactly its own cells: no guess can be wrong there.
   if (startGuess == StartGuess::None) return false;
+  // A list being refreshed tries exactly its own cells, whatever was left: no guess to make there.
   if (startGuess == StartGuess::Every && initial) return true;
   return ShouldTry(base_, i, initial, slot);
 }
