@@ -44,7 +44,6 @@ int main(int argc, char** argv) {
   if (const auto handOver = keldray::HandOverCommandLine(commandLine)) {
     if (keldray::HandToRunningInstance(instanceName, *handOver)) return 0;
   }
-  QApplication::setWindowIcon(QIcon(QString::fromStdString(keldray::ProgramFolder() + "/keldray.png")));
   // The window closes only through the exit sequence, which may be cancelled.
   QApplication::setQuitOnLastWindowClosed(false);
   keldray::QtHost host;
@@ -56,6 +55,11 @@ int main(int argc, char** argv) {
     about.show();
   });
 
+  // Reading the icon and handing it to the window system costs more than any picture the first
+  // screen shows; the window gets it just after its first paint.
+  keldray::AfterFirstPaint(window, [] {
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(keldray::ProgramFolder() + "/keldray.png")));
+  });
   keldray::ExitAfterFirstPaint(window);
   keldray::StartProgram(host, window, about, commandLine);
   keldray::InstanceServer instance(instanceName);

@@ -5,37 +5,42 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <utility>
 
 namespace keldray {
 
 namespace {
 
-class FirstPaintProbe : public QObject {
+class FirstPaintWatch : public QObject {
  public:
-  using QObject::QObject;
+  FirstPaintWatch(QWidget& window, std::function<void()> then) : QObject(&window), then_(std::move(then)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !seen_) {
-      seen_ = true;
-      QTimer::singleShot(0, this, [] {
-        std::fputs("painted\n", stdout);
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-      });
+    if (event->type() == QEvent::Paint && then_) {
+      QTimer::singleShot(0, this, std::exchange(then_, nullptr));
+      watched->removeEventFilter(this);
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  bool seen_ = false;
+  std::function<void()> then_;
 };
 
 }  // namespace
 
+void AfterFirstPaint(QWidget& window, std::function<void()> then) {
+  window.installEventFilter(new FirstPaintWatch(window, std::move(then)));
+}
+
 void ExitAfterFirstPaint(QWidget& window) {
   if (qEnvironmentVariableIsEmpty(kExitAfterPaintVariable)) return;
-  window.installEventFilter(new FirstPaintProbe(&window));
+  AfterFirstPaint(window, [] {
+    std::fputs("painted\n", stdout);
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+  });
 }
 
 }  // namespace keldray
