@@ -1,11 +1,11 @@
 // Work held back until a window's first paint.
-#include "ui/first_paint_probe.h"
-
 #include <gtest/gtest.h>
 
 #include <QEvent>
 #include <QTest>
 #include <QWidget>
+
+#include "ui/first_paint_probe.h"
 
 namespace keldray {
 namespace {
