@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/import_profile.h"
@@ -66,6 +67,13 @@ class QtHost : public Host {
   // A view built on first use: added, then shown what the views were last shown (each cell's text,
   // the period, the model's caption), as if it had been there from the start.
   void AddLateView(CellView* view);
+  // Builds a view on first use (View's constructor takes the host, then args) and adds it late.
+  template <class View, class... Args>
+  View* NewLateView(Args&&... args) {
+    auto* view = new View(*this, std::forward<Args>(args)...);
+    AddLateView(view);
+    return view;
+  }
   // A window built on first use inside a view's window: its controls take the colours that the
   // last scheme change gave the controls of every window inside the view's.
   void ColourLateWindow(QWidget* window);

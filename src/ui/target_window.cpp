@@ -433,11 +433,7 @@ int frmTarget::PageTargetList(int first) {
 
 void CreateTargetWindow(QtHost& host, frmDuPont& main) {
   LazyWindows& windows = main.Windows();
-  windows.Add<frmTarget>([&host, &main] {
-    auto* target = new frmTarget(host, &main);
-    host.AddLateView(target);
-    return target;
-  });
+  windows.Add<frmTarget>([&host, &main] { return host.NewLateView<frmTarget>(&main); });
   windows.Add<frmHourGlass>([&main] { return new frmHourGlass(&main); });
   host.onShowTargetList = [&windows](const TargetList&) { windows.Get<frmTarget>().ShowNewList(); };
   host.onHideTargetList = [&windows] {

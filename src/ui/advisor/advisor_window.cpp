@@ -263,11 +263,7 @@ void frmHelpDataEntry::closeEvent(QCloseEvent* event) {
 
 void CreateAdvisorWindow(QtHost& host, frmDuPont& main) {
   LazyWindows& windows = main.Windows();
-  windows.Add<frmHelpDataEntry>([&host, &main] {
-    auto* advisor = new frmHelpDataEntry(host, &main);
-    host.AddLateView(advisor);
-    return advisor;
-  });
+  windows.Add<frmHelpDataEntry>([&host, &main] { return host.NewLateView<frmHelpDataEntry>(&main); });
   host.onHideAdvisor = [&windows] {
     frmHelpDataEntry* advisor = windows.IfBuilt<frmHelpDataEntry>();
     if (advisor && advisor->isVisible()) advisor->hide();

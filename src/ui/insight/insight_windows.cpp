@@ -57,14 +57,9 @@ void FocusChartBox(QtHost& host, frmDuPont& main, int cell) {
 
 void CreateInsightWindows(QtHost& host, frmDuPont& main) {
   LazyWindows& windows = main.Windows();
-  windows.Add<frmBridge>([&host, &main] {
-    auto* bridge = new frmBridge(host, &main);
-    host.AddLateView(bridge);
-    return bridge;
-  });
+  windows.Add<frmBridge>([&host, &main] { return host.NewLateView<frmBridge>(&main); });
   windows.Add<frmSensitivity>([&host, &main] {
-    auto* sensitivity = new frmSensitivity(host, &main);
-    host.AddLateView(sensitivity);
+    auto* sensitivity = host.NewLateView<frmSensitivity>(&main);
     QObject::connect(sensitivity, &frmSensitivity::DriverChosen, &main,
                      [&host, &main](int cell) { FocusChartBox(host, main, cell); });
     return sensitivity;

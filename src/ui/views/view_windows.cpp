@@ -21,10 +21,8 @@ namespace {
 frmAccounts* BuildAccounts(QtHost& host, frmDuPont& main) {
   const auto* ownerName =
       main.centralWidget()->findChild<QLabel*>(QStringLiteral("lblClientName"), Qt::FindDirectChildrenOnly);
-  auto* accounts = new frmAccounts(host, &main, ownerName);
-  auto* funding = new frmFunding(host, accounts);
-  host.AddLateView(accounts);
-  host.AddLateView(funding);
+  auto* accounts = host.NewLateView<frmAccounts>(&main, ownerName);
+  auto* funding = host.NewLateView<frmFunding>(accounts);
   // "&Back" or the close box leave "FG" on top: the person goes back to the chart. After "&OK"
   // entry goes on in the Accounts view.
   QObject::connect(funding, &ViewWindow::Finished, accounts, [&host, accounts] {
@@ -40,8 +38,7 @@ frmAccounts* BuildAccounts(QtHost& host, frmDuPont& main) {
 }
 
 frmTimePeriod* BuildTimePeriod(QtHost& host, frmDuPont& main) {
-  auto* period = new frmTimePeriod(host, &main);
-  host.AddLateView(period);
+  auto* period = host.NewLateView<frmTimePeriod>(&main);
   QObject::connect(period, &ViewWindow::Finished, &main, [&host] { host.ShowTopScreen(); });
   return period;
 }
@@ -52,11 +49,7 @@ void CreateViewWindows(QtHost& host, frmDuPont& main) {
   LazyWindows& windows = main.Windows();
   windows.Add<frmAccounts>([&host, &main] { return BuildAccounts(host, main); });
   windows.Add<frmFunding>([&windows] { return windows.Get<frmAccounts>().findChild<frmFunding*>(); });
-  windows.Add<frmCritical>([&host, &main] {
-    auto* critical = new frmCritical(host, &main);
-    host.AddLateView(critical);
-    return critical;
-  });
+  windows.Add<frmCritical>([&host, &main] { return host.NewLateView<frmCritical>(&main); });
   windows.Add<frmTimePeriod>([&host, &main] { return BuildTimePeriod(host, main); });
 
   host.onTimePeriodEntry = [&windows](double length) { windows.Get<frmTimePeriod>().TakeTypedLength(length); };
