@@ -22,7 +22,6 @@
 #include "ui/dialog_folders.h"
 #include "ui/qt_host.h"
 #include "ui/twips.h"
-#include "ui/widget_look.h"
 #include "ui/window_place.h"
 
 namespace keldray {
@@ -102,12 +101,8 @@ QStringList Roots() {
 
 }  // namespace
 
-frmFileSelect::frmFileSelect(QtHost& host, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), host_(host) {
+frmFileSelect::frmFileSelect(QtHost& host, QWidget* parent) : ModalForm(host, parent, kClientWidth, kClientHeight) {
   setObjectName(QStringLiteral("frmFileSelect"));
-  setModal(true);
-  setFont(Arial(8.25));
-  setFixedSize(Px(kClientWidth), Px(kClientHeight));
   createFilePanel();
   createButtons();
   createChosenList();
@@ -213,13 +208,7 @@ void frmFileSelect::accept() {
   std::vector<std::string> paths;
   for (int i = 0; i < lstSelected_->count(); ++i) paths.push_back(ChosenPath(lstSelected_->item(i)).toStdString());
   Consolidate(host_.model(), by_, paths);
-  QDialog::accept();
-  host_.RefocusCurrentCell();
-}
-
-void frmFileSelect::reject() {
-  QDialog::reject();
-  host_.RefocusCurrentCell();
+  Accepted();
 }
 
 bool frmFileSelect::eventFilter(QObject* watched, QEvent* event) {
@@ -236,6 +225,7 @@ bool frmFileSelect::eventFilter(QObject* watched, QEvent* event) {
       if (highlighted != folder_) SetFolder(highlighted);
     }
   }
+  // Not the form's: the lists keep their own arrow keys.
   return QDialog::eventFilter(watched, event);
 }
 

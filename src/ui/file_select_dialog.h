@@ -3,10 +3,10 @@
 // frmFileSelect: the ordered list of model files that a consolidation combines. The first file is
 // opened, the others are merged into it in list order.
 
-#include <QDialog>
 #include <QString>
 
 #include "files/consolidation.h"
+#include "ui/modal_form.h"
 
 class QComboBox;
 class QLabel;
@@ -18,9 +18,7 @@ class QTreeWidget;
 
 namespace keldray {
 
-class QtHost;
-
-class frmFileSelect : public QDialog {
+class frmFileSelect : public ModalForm {
   Q_OBJECT
 
  public:
@@ -39,8 +37,6 @@ class frmFileSelect : public QDialog {
 
   // "&OK": consolidates the chosen files in their order.
   void accept() override;
-  // "Cancel" and Escape.
-  void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,7 +63,6 @@ class frmFileSelect : public QDialog {
   int PathWidth(const QString& path) const;
   void setWidest(int width);
 
-  QtHost& host_;
   ConsolidateBy by_ = ConsolidateBy::Units;
   QString folder_;
   int widest_ = 0;     // pixels
