@@ -1,7 +1,6 @@
 #include "services/help_routes.h"
 
 #include <QAction>
-#include <QLabel>
 
 #include "files/places.h"
 #include "model/help_topics.h"
@@ -16,8 +15,7 @@ void CreateHelp(QtHost& host, frmDuPont& main) {
   const QString folder = QString::fromStdString(ProgramFolder());
   auto* help = new HelpService(folder + QStringLiteral("/help"), &main);
   LazyWindows& windows = main.Windows();
-  windows.Add<frmOwner>(
-      [&host, &main] { return new frmOwner(host, main.findChild<QLabel*>(QStringLiteral("lblClientName")), &main); });
+  windows.Add<frmOwner>([&host, &main] { return new frmOwner(host, main.OwnerLabel(), &main); });
 
   auto on = [&main](const char* name, auto slot) {
     if (QAction* action = main.Action(QString::fromLatin1(name))) {

@@ -38,7 +38,7 @@ frmOwner::frmOwner(QtHost& host, QLabel* ownerLabel, QWidget* parent)
   txtOwner_->setGeometry(TwipsRect(120, 360, 4452, 372));
   txtOwner_->installEventFilter(this);
 
-  AddButtons(kButtons, 840, 1332, 372, help::kOwner, "B");
+  AddButtons(kButtons, 840, 1332, 372, help::kOwner, 'B');
 }
 
 void frmOwner::showEvent(QShowEvent* event) {

@@ -12,6 +12,7 @@
 #include "model/model.h"
 #include "target/candidate_list_order.h"
 #include "target/numeric.h"
+#include "target/target_solver.h"
 #include "target/task.h"
 
 namespace keldray {
@@ -487,7 +488,7 @@ Task<std::optional<double>> Search::Sensitivity(Lane& l) {
 
 }  // namespace
 
-void RunSearch(Model& model, bool initial) { Search(model).Run(initial); }
+void SolveTarget(Model& model, bool initial) { Search(model).Run(initial); }
 
 void UseStartGuess(StartGuess guess) { startGuess = guess; }
 

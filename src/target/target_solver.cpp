@@ -1,7 +1,6 @@
 #include "target/target_solver.h"
 
 #include "model/model.h"
-#include "target/search.h"
 
 namespace keldray {
 
@@ -37,8 +36,6 @@ void StartTargetFromEntry(Model& m, int cell) {
   m.ShowCell(cell);
   m.host().RefocusCurrentCell();
 }
-
-void SolveTarget(Model& m, bool initial) { RunSearch(m, initial); }
 
 void EndTargetMode(Model& m, bool cancel) {
   if (cancel) {

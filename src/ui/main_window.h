@@ -44,6 +44,8 @@ class frmDuPont : public QMainWindow, public CellView, private ChartSurface {
   QAction* Action(const QString& name) const;
   QMenu* Menu(const QString& name) const;
   QPushButton* Button(int index) const { return buttons_[index]; }
+  // The label that shows the owner name on the chart.
+  QLabel* OwnerLabel() const { return clientName_; }
   ChartViews& Views() { return views_; }
   // The secondary windows (Target, Accounts, Print...), which are built on first use.
   LazyWindows& Windows() { return windows_; }

@@ -17,13 +17,13 @@ ModalForm::ModalForm(QtHost& host, QWidget* parent, int clientWidth, int clientH
   setFixedSize(Px(clientWidth), Px(clientHeight));
 }
 
-void ModalForm::AddButtons(const Button (&buttons)[3], int y, int width, int height, int helpTopic, const char* tag) {
+void ModalForm::AddButtons(const Button (&buttons)[3], int y, int width, int height, int helpTopic, char tag) {
   static constexpr const char* kCaptions[] = {"&OK", "&Cancel", "&Help"};
   for (int i = 0; i < 3; ++i) {
     auto* button = new QPushButton(QString::fromLatin1(kCaptions[i]), this);
     button->setObjectName(QString::fromLatin1(buttons[i].name));
     button->setGeometry(TwipsRect(buttons[i].x, y, width, height));
-    if (tag) button->setProperty("tag", QString::fromLatin1(tag));
+    if (tag) Tag(button, tag);
     button->setAutoDefault(false);
     button->installEventFilter(this);
     if (i == 0) connect(button, &QPushButton::clicked, this, &ModalForm::accept);

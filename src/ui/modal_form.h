@@ -29,7 +29,7 @@ class ModalForm : public QDialog {
   // The three buttons at top y, each width x height twips. OK accepts, Cancel rejects, and Help
   // carries the topic that the help service answers while the dialog stays open. A tag gives the
   // buttons their colour class.
-  void AddButtons(const Button (&buttons)[3], int y, int width, int height, int helpTopic, const char* tag = nullptr);
+  void AddButtons(const Button (&buttons)[3], int y, int width, int height, int helpTopic, char tag = 0);
   // Shows the dialog over the program; returns at once.
   void Open();
   // Puts the focus back on the chart after OK.

@@ -64,10 +64,9 @@ class QtHost : public Host {
   BoxHandlers& handlers() { return handlers_; }
 
   void AddView(CellView* view) { views_.push_back(view); }
-  // A view built on first use: added, then shown what the views were last shown (each cell's text,
-  // the period, the model's caption), as if it had been there from the start.
-  void AddLateView(CellView* view);
-  // Builds a view on first use (View's constructor takes the host, then args) and adds it late.
+  // Builds a view on first use (View's constructor takes the host, then args) and shows it what the
+  // views were last shown (each cell's text, the period, the model's caption), as if it had been
+  // there from the start.
   template <class View, class... Args>
   View* NewLateView(Args&&... args) {
     auto* view = new View(*this, std::forward<Args>(args)...);
@@ -138,6 +137,7 @@ class QtHost : public Host {
 
  private:
   void showCellIn(CellView* view, int cell, const QString& text);
+  void AddLateView(CellView* view);
 
   Model model_{*this};
   ScreenStack screens_;

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QTimer>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 #include "files/model_document.h"
@@ -106,9 +106,7 @@ void StartProgram(QtHost& host, frmDuPont& main, frmAbout& about, const QString&
   CopySamplesOnFirstRun(host.profile(), host, ProgramFolder(), UserModelsFolder());
   host.recentFiles().Load(host.profile());
   main.ShowRecentFiles();
-  if (auto* owner = main.findChild<QLabel*>(QStringLiteral("lblClientName"))) {
-    owner->setText(QString::fromStdString(host.profile().Read("Defaults", "Owner")));
-  }
+  main.OwnerLabel()->setText(QString::fromStdString(host.profile().Read("Defaults", "Owner")));
   NewModel(model);
   host.LoadColourScheme();
 

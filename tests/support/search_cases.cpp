@@ -15,17 +15,33 @@ std::string Hex(double value) { return BitsHex(value); }
 
 }  // namespace
 
+SearchCells CellsToSearch() {
+  SilentHost host;
+  const Model probe(host);
+  SearchCells cells;
+  for (int i = 1; i <= probe.cells.CellCount(); ++i) {
+    if (probe.cells[i].Has(flags::Variable)) cells.inputs.push_back(i);
+    if (probe.cells[i].Has(flags::Derived)) cells.results.push_back(i);
+  }
+  return cells;
+}
+
+std::string CandidatesText(const Model& model) {
+  if (!model.TargetMode) return " none";
+  std::string text;
+  const TargetList& list = model.Target;
+  for (int k = 1; k <= list.count; ++k) {
+    const CellDef& c = model.cells[list.cells[k]];
+    text += " " + std::to_string(list.cells[k]) + "/" + std::to_string(static_cast<int>(list.scores[k])) + "/" +
+            Hex(c.EntryValue) + ((c.Marks & marks::Partial) != 0 ? "p" : "");
+  }
+  return text;
+}
+
 std::vector<std::string> RunSearchCases(int count, bool wholeModel) {
   SilentHost host;
   Random random(20261216);
-  std::vector<int> inputs, results;
-  {
-    Model probe(host);
-    for (int i = 1; i <= probe.cells.CellCount(); ++i) {
-      if (probe.cells[i].Has(flags::Variable)) inputs.push_back(i);
-      if (probe.cells[i].Has(flags::Derived)) results.push_back(i);
-    }
-  }
+  const auto [inputs, results] = CellsToSearch();
 
   std::vector<std::string> lines;
   while (static_cast<int>(lines.size()) < count) {
@@ -43,17 +59,7 @@ std::vector<std::string> RunSearchCases(int count, bool wholeModel) {
     if (wanted == 0) continue;
     model.EnterValue(target, wanted);
 
-    std::string line = std::to_string(target) + " " + Hex(wanted) + " :";
-    if (model.TargetMode) {
-      const TargetList& list = model.Target;
-      for (int k = 1; k <= list.count; ++k) {
-        const CellDef& c = model.cells[list.cells[k]];
-        line += " " + std::to_string(list.cells[k]) + "/" + std::to_string(static_cast<int>(list.scores[k])) + "/" +
-                Hex(c.EntryValue) + ((c.Marks & marks::Partial) != 0 ? "p" : "");
-      }
-    } else {
-      line += " none";
-    }
+    std::string line = std::to_string(target) + " " + Hex(wanted) + " :" + CandidatesText(model);
     if (wholeModel) {
       line += " | " + std::to_string(model.CalculationPasses);
       for (int i = 1; i <= model.cells.CellCount(); ++i) {

@@ -8,7 +8,22 @@
 #include <string>
 #include <vector>
 
+namespace keldray {
+class Model;
+}
+
 namespace keldray::testing {
+
+// The cells random cases move (the inputs) and aim at (the results).
+struct SearchCells {
+  std::vector<int> inputs;
+  std::vector<int> results;
+};
+SearchCells CellsToSearch();
+
+// The target list as a case's line holds it: " none" outside target mode, else each candidate's
+// cell, score and solution bits, with "p" when it reaches only part of the way.
+std::string CandidatesText(const Model& model);
 
 // The searches' lines, count of them, from the same seed every time. With wholeModel some inputs
 // are also set to zero, so that some candidates are not tried at all, and each line also holds

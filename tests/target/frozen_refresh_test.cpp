@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "frozen_lines.h"
 #include "model/model.h"
 #include "support/example_models.h"
+#include "support/search_cases.h"
 #include "support/seeded_random.h"
 #include "support/silent_host.h"
 #include "target/target_solver.h"
@@ -28,16 +30,10 @@ using Random = testing::SeededRandom;
 
 std::string Hex(double value) { return testing::BitsHex(value); }
 
+// The list and, in target mode, the target's value.
 std::string ListText(const Model& model) {
-  if (!model.TargetMode) return " none";
-  std::string line;
-  const TargetList& list = model.Target;
-  for (int k = 1; k <= list.count; ++k) {
-    const CellDef& c = model.cells[list.cells[k]];
-    line += " " + std::to_string(list.cells[k]) + "/" + std::to_string(static_cast<int>(list.scores[k])) + "/" +
-            Hex(c.EntryValue) + ((c.Marks & marks::Partial) != 0 ? "p" : "");
-  }
-  return line + " = " + Hex(model.cells[list.cell].Value);
+  const std::string candidates = testing::CandidatesText(model);
+  return model.TargetMode ? candidates + " = " + Hex(model.cells[model.Target.cell].Value) : candidates;
 }
 
 // Even cases: a target typed in Data Entry Mode. Odd cases: a target, then one listed candidate's
@@ -45,14 +41,7 @@ std::string ListText(const Model& model) {
 std::vector<std::string> RunCases() {
   SilentHost host;
   Random random(20261217);
-  std::vector<int> inputs, results;
-  {
-    Model probe(host);
-    for (int i = 1; i <= probe.cells.CellCount(); ++i) {
-      if (probe.cells[i].Has(flags::Variable)) inputs.push_back(i);
-      if (probe.cells[i].Has(flags::Derived)) results.push_back(i);
-    }
-  }
+  const auto [inputs, results] = testing::CellsToSearch();
   auto pick = [&random](const std::vector<int>& cells) {
     return cells[static_cast<size_t>(random.Below(static_cast<int>(cells.size())))];
   };
@@ -97,17 +86,7 @@ TEST(FrozenRefreshTest, EntryModeSearchesAndRefreshesDecideAsFrozen) {
     for (const std::string& line : now) file << line << '\n';
     GTEST_SKIP() << "wrote " << out;
   }
-  std::ifstream file(KELDRAY_FROZEN_REFRESHES);
-  ASSERT_TRUE(file) << "missing " << KELDRAY_FROZEN_REFRESHES;
-  std::vector<std::string> frozen;
-  for (std::string line; std::getline(file, line);) frozen.push_back(line);
-  ASSERT_EQ(frozen.size(), now.size());
-  int differing = 0;
-  for (size_t n = 0; n < frozen.size(); ++n) {
-    if (now[n] == frozen[n]) continue;
-    if (++differing <= 5) ADD_FAILURE() << "case " << n << "\n frozen: " << frozen[n] << "\n    now: " << now[n];
-  }
-  EXPECT_EQ(differing, 0);
+  testing::ExpectSameLines(testing::ReadLines(KELDRAY_FROZEN_REFRESHES), now, "frozen");
 }
 
 }  // namespace

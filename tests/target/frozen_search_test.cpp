@@ -2,36 +2,21 @@
 // scores, same solutions to the last bit, same partial marks, on thousands of random targets.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "frozen_lines.h"
 #include "support/search_cases.h"
 #include "target/search.h"
 
 namespace keldray {
 namespace {
 
-std::vector<std::string> Frozen() {
-  std::ifstream file(KELDRAY_FROZEN_SEARCHES);
-  EXPECT_TRUE(file) << "missing " << KELDRAY_FROZEN_SEARCHES;
-  std::vector<std::string> frozen;
-  for (std::string line; std::getline(file, line);) frozen.push_back(line);
-  return frozen;
-}
-
-void ExpectAsFrozen(const std::vector<std::string>& frozen) {
+TEST(FrozenSearchTest, EverySearchDecidesAsFrozen) {
+  const std::vector<std::string> frozen = testing::ReadLines(KELDRAY_FROZEN_SEARCHES);
   ASSERT_EQ(frozen.size(), static_cast<size_t>(testing::kFrozenSearchCases));
-  const std::vector<std::string> now = testing::RunSearchCases(testing::kFrozenSearchCases);
-  int differing = 0;
-  for (size_t n = 0; n < frozen.size(); ++n) {
-    if (now[n] == frozen[n]) continue;
-    if (++differing <= 5) ADD_FAILURE() << "case " << n << "\n frozen: " << frozen[n] << "\n    now: " << now[n];
-  }
-  EXPECT_EQ(differing, 0);
+  testing::ExpectSameLines(frozen, testing::RunSearchCases(testing::kFrozenSearchCases), "frozen");
 }
-
-TEST(FrozenSearchTest, EverySearchDecidesAsFrozen) { ExpectAsFrozen(Frozen()); }
 
 // Candidates are started side by side before the previous one's leftovers are known; the check in
 // cell order must mend any wrong start, which the usual guess almost never makes: same lists, and
@@ -44,12 +29,7 @@ TEST(FrozenSearchTest, WrongStartsAreMendedToTheSameDecisions) {
     UseStartGuess(guess);
     const std::vector<std::string> now = testing::RunSearchCases(kCases, true);
     UseStartGuess(StartGuess::Baseline);
-    int differing = 0;
-    for (size_t n = 0; n < usual.size(); ++n) {
-      if (now[n] == usual[n]) continue;
-      if (++differing <= 3) ADD_FAILURE() << "case " << n << "\n usual: " << usual[n] << "\n   now: " << now[n];
-    }
-    EXPECT_EQ(differing, 0);
+    testing::ExpectSameLines(usual, now, "usual");
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 
 #include "ui/cell_box.h"
@@ -19,9 +18,7 @@ namespace {
 // Accounts with its Funding dialog, which belongs to it: the window manager keeps Funding on top of
 // the view it opens from.
 frmAccounts* BuildAccounts(QtHost& host, frmDuPont& main) {
-  const auto* ownerName =
-      main.centralWidget()->findChild<QLabel*>(QStringLiteral("lblClientName"), Qt::FindDirectChildrenOnly);
-  auto* accounts = host.NewLateView<frmAccounts>(&main, ownerName);
+  auto* accounts = host.NewLateView<frmAccounts>(&main, main.OwnerLabel());
   auto* funding = host.NewLateView<frmFunding>(accounts);
   // "&Back" or the close box leave "FG" on top: the person goes back to the chart. After "&OK"
   // entry goes on in the Accounts view.
