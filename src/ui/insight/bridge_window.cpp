@@ -8,6 +8,7 @@
 #include "model/help_topics.h"
 #include "model/model.h"
 #include "ui/insight/insight_charts.h"
+#include "ui/widget_look.h"
 
 namespace keldray {
 
@@ -40,12 +41,12 @@ frmBridge::frmBridge(QtHost& host, QWidget* parent)
 
   chart_ = new WaterfallChart(this, [&host] { return host.model().ColourScheme; });
   chart_->setObjectName(QStringLiteral("picWaterfall"));
-  chart_->setProperty("tag", QStringLiteral("J"));
+  Tag(chart_, 'J');
   Place(chart_, 120, 780, 8760, 3300);
 
   table_ = new QTableWidget(0, int(std::size(kColumns)), this);
   table_->setObjectName(QStringLiteral("grdBridge"));
-  table_->setProperty("tag", QStringLiteral("J"));
+  Tag(table_, 'J');
   for (int c = 0; c < int(std::size(kColumns)); ++c) {
     table_->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(kColumns[c])));
   }

@@ -8,6 +8,7 @@
 #include "model/help_topics.h"
 #include "model/model.h"
 #include "ui/insight/insight_charts.h"
+#include "ui/widget_look.h"
 
 namespace keldray {
 
@@ -32,7 +33,7 @@ frmSensitivity::frmSensitivity(QtHost& host, QWidget* parent)
   step_->setObjectName(QStringLiteral("cboStep"));
   for (int step : kSteps) step_->addItem(QStringLiteral("%1 %").arg(step), step);
   step_->setCurrentIndex(step_->findData(int(kDefaultStep)));
-  step_->setProperty("tag", QStringLiteral("J"));
+  Tag(step_, 'J');
   Place(step_, 5340, 90, 1035, 315);
   connect(step_, &QComboBox::currentIndexChanged, this, &frmSensitivity::Refresh);
   AddLabel(QStringLiteral("lblStepRule"), QStringLiteral("of amounts; points for % and days"), 6480, 135, 2400, 240, 7);
@@ -41,7 +42,7 @@ frmSensitivity::frmSensitivity(QtHost& host, QWidget* parent)
 
   chart_ = new TornadoChart(nullptr, [&host] { return host.model().ColourScheme; });
   chart_->setObjectName(QStringLiteral("picTornado"));
-  chart_->setProperty("tag", QStringLiteral("J"));
+  Tag(chart_, 'J');
   chart_->setToolTip(QStringLiteral("Double-click a driver to go to its box"));
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(QStringLiteral("pnlTornado"));

@@ -53,7 +53,7 @@ template <class Widget>
 Widget* Place(Widget* widget, const Control& c, char tag) {
   widget->setObjectName(QString::fromLatin1(c.name));
   widget->setGeometry(TwipsRect(c.x, c.y, c.width, c.height));
-  widget->setProperty("tag", QString(QChar(tag)));
+  Tag(widget, tag);
   return widget;
 }
 
@@ -93,7 +93,7 @@ frmPrint::frmPrint(QtHost& host, frmDuPont& main)
   setObjectName(QStringLiteral("frmPrint"));
   setWindowTitle(QStringLiteral("Print"));
   setModal(false);
-  setProperty("tag", QStringLiteral("Q"));
+  Tag(this, 'Q');
   setFont(Arial(8.25, true));
   resize(Px(kWidth), Px(kHeight));
   createControls();
