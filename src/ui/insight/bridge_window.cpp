@@ -2,7 +2,6 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QTableWidget>
 
 #include "model/help_topics.h"
@@ -56,10 +55,11 @@ frmBridge::frmBridge(QtHost& host, QWidget* parent)
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   Place(table_, 120, 4170, 8760, 1830);
 
-  QPushButton* close = AddButton(QStringLiteral("cmdBR_0"), QStringLiteral("&Close"), 7605, 6135, 1275, 360);
-  connect(close, &QPushButton::clicked, this, &QWidget::hide);
+  AddCommands(QStringLiteral("cmdBR"));
   FinishLayout();
 }
+
+QAbstractScrollArea* frmBridge::LongPart() const { return table_; }
 
 bool frmBridge::Available(const Model& m) {
   return !m.TargetMode && (m.DeltaMode || m.UndoEnabled || m.RedoEnabled || m.MemoryLoaded);

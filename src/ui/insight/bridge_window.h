@@ -20,6 +20,7 @@ class frmBridge : public InsightWindow {
   frmBridge(QtHost& host, QWidget* parent);
 
   void Refresh() override;
+  QAbstractScrollArea* LongPart() const override;
   const Bridge& Figures() const { return bridge_; }
 
   // The menu item's rule: a second model to compare with, outside target mode. In Data Entry Mode

@@ -80,13 +80,27 @@ QLabel* InsightWindow::AddLabel(const QString& name, const QString& text, int x,
   return label;
 }
 
-QPushButton* InsightWindow::AddButton(const QString& name, const QString& caption, int x, int y, int width,
-                                      int height) {
-  auto* button = new QPushButton(caption, this);
-  button->setObjectName(name);
-  Tag(button, 'B');
-  Place(button, x, y, width, height);
-  return button;
+void InsightWindow::AddCommands(const QString& prefix) {
+  auto add = [this, &prefix](int index, const QString& caption, int x) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QStringLiteral("%1_%2").arg(prefix).arg(index));
+    Tag(button, 'B');
+    Place(button, x, 6135, 1275, 360);
+    return button;
+  };
+  print_ = add(1, QStringLiteral("&Print"), 6210);
+  close_ = add(0, QStringLiteral("&Close"), 7605);
+  connect(print_, &QPushButton::clicked, this, &InsightWindow::PrintAsked);
+  connect(close_, &QPushButton::clicked, this, &QWidget::hide);
+  // Where the buttons are, which a printed page leaves out.
+  modelName_ = AddLabel(QStringLiteral("lblModelName"), QString(), 120, 6195, 5970, 240, 7);
+  modelName_->hide();
+}
+
+std::vector<QWidget*> InsightWindow::Commands() const { return {print_, close_}; }
+
+void InsightWindow::ShowModelCaption(const QString& caption) {
+  if (modelName_) modelName_->setText(caption);
 }
 
 void InsightWindow::Place(QWidget* control, int x, int y, int width, int height) {

@@ -6,9 +6,11 @@
 
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 #include "ui/qt_host.h"
 
+class QAbstractScrollArea;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -30,6 +32,9 @@ class InsightWindow : public QWidget, public CellView {
   CellBox* BoxForCell(int) const override { return nullptr; }
   QWidget* Window() override { return this; }
 
+  // CellView: the model's name, shown only on a printed page.
+  void ShowModelCaption(const QString& caption) override;
+
   QComboBox* ResultChooser() const { return result_; }
   // The result cell chosen.
   int ChosenCell() const;
@@ -38,11 +43,22 @@ class InsightWindow : public QWidget, public CellView {
   // Refresh once the present command has finished (the model may be half way through an entry).
   void RefreshLater();
 
+  // For printing: the buttons, the label with the model's name, and the table or chart that may hold
+  // more than the window shows.
+  std::vector<QWidget*> Commands() const;
+  QLabel* ModelName() const { return modelName_; }
+  virtual QAbstractScrollArea* LongPart() const = 0;
+
+ signals:
+  // "&Print": the window is to be printed.
+  void PrintAsked();
+
  protected:
   // The result chooser: every calculated cell, the usual results first.
   QComboBox* AddResultChooser(int x, int y, int width, int height, int chosen);
   QLabel* AddLabel(const QString& name, const QString& text, int x, int y, int width, int height, double points = 8.25);
-  QPushButton* AddButton(const QString& name, const QString& caption, int x, int y, int width, int height);
+  // "&Print" and "&Close" along the bottom, named prefix_1 and prefix_0.
+  void AddCommands(const QString& prefix);
   // A control the resizer scales with the window.
   void Place(QWidget* control, int x, int y, int width, int height);
   // After the controls: colours the window and centres it.
@@ -56,6 +72,9 @@ class InsightWindow : public QWidget, public CellView {
  private:
   QString screen_;
   QComboBox* result_ = nullptr;
+  QPushButton* print_ = nullptr;
+  QPushButton* close_ = nullptr;
+  QLabel* modelName_ = nullptr;
   Resizer* resizer_ = nullptr;
   bool refreshPending_ = false;
 };

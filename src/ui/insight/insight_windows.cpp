@@ -8,6 +8,7 @@
 #include "ui/insight/sensitivity_window.h"
 #include "ui/main_window.h"
 #include "ui/panel.h"
+#include "ui/reports/print_dialog.h"
 
 namespace keldray {
 
@@ -57,9 +58,19 @@ void FocusChartBox(QtHost& host, frmDuPont& main, int cell) {
 
 void CreateInsightWindows(QtHost& host, frmDuPont& main) {
   LazyWindows& windows = main.Windows();
-  windows.Add<frmBridge>([&host, &main] { return host.NewLateView<frmBridge>(&main); });
-  windows.Add<frmSensitivity>([&host, &main] {
+  // Each prints through the Print dialog's printer.
+  auto printable = [&windows](InsightWindow* window) {
+    QObject::connect(window, &InsightWindow::PrintAsked, window,
+                     [&windows, window] { windows.Get<frmPrint>().PrintWindow(*window); });
+  };
+  windows.Add<frmBridge>([&host, &main, printable] {
+    auto* bridge = host.NewLateView<frmBridge>(&main);
+    printable(bridge);
+    return bridge;
+  });
+  windows.Add<frmSensitivity>([&host, &main, printable] {
     auto* sensitivity = host.NewLateView<frmSensitivity>(&main);
+    printable(sensitivity);
     QObject::connect(sensitivity, &frmSensitivity::DriverChosen, &main,
                      [&host, &main](int cell) { FocusChartBox(host, main, cell); });
     return sensitivity;

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 
 #include "model/help_topics.h"
@@ -52,10 +51,11 @@ frmSensitivity::frmSensitivity(QtHost& host, QWidget* parent)
   Place(scroll_, 120, 780, 8760, 5235);
   connect(chart_, &TornadoChart::DriverChosen, this, &frmSensitivity::DriverChosen);
 
-  QPushButton* close = AddButton(QStringLiteral("cmdSN_0"), QStringLiteral("&Close"), 7605, 6135, 1275, 360);
-  connect(close, &QPushButton::clicked, this, &QWidget::hide);
+  AddCommands(QStringLiteral("cmdSN"));
   FinishLayout();
 }
+
+QAbstractScrollArea* frmSensitivity::LongPart() const { return scroll_; }
 
 bool frmSensitivity::Available(const Model& m) { return !m.DeltaMode && !m.TargetMode; }
 

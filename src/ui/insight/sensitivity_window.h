@@ -21,6 +21,7 @@ class frmSensitivity : public InsightWindow {
   frmSensitivity(QtHost& host, QWidget* parent);
 
   void Refresh() override;
+  QAbstractScrollArea* LongPart() const override;
   const Sensitivity& Figures() const { return figures_; }
   QComboBox* StepChooser() const { return step_; }
   TornadoChart* Chart() const { return chart_; }

@@ -201,16 +201,24 @@ bool frmPrint::NamePdf() {
   return true;
 }
 
-void frmPrint::PrintChosen() {
+bool frmPrint::PrintWith(const std::function<bool(QString*)>& print) {
   // A PDF named here is for this print only; the next one asks again.
   const bool askName = printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty();
-  if (askName && !NamePdf()) return;
+  if (askName && !NamePdf()) return false;
   QString error;
-  if (!reports_.Print(printer_, Choice(), &error)) {
+  if (!print(&error)) {
     host_.ShowMessage({std::string(kTitle), error.toStdString(), MessageIcon::Warning, MessageButtons::Ok});
   }
   if (askName) printer_.setOutputFileName(QString());
-  hide();
+  return true;
+}
+
+void frmPrint::PrintChosen() {
+  if (PrintWith([this](QString* error) { return reports_.Print(printer_, Choice(), error); })) hide();
+}
+
+void frmPrint::PrintWindow(InsightWindow& window) {
+  PrintWith([this, &window](QString* error) { return reports_.PrintInsight(printer_, window, copies_, error); });
 }
 
 bool frmPrint::event(QEvent* event) {

@@ -19,6 +19,7 @@ class QRadioButton;
 
 namespace keldray {
 
+class InsightWindow;
 class QtHost;
 class frmDuPont;
 
@@ -34,6 +35,9 @@ class frmPrint : public QDialog {
   bool Setup();
   // "&OK": prints the ticked reports, then hides the dialog.
   void PrintChosen();
+  // A Bridge or Sensitivity window's "&Print": the window on the printer set up here, as many
+  // copies as set up, without the dialog.
+  void PrintWindow(InsightWindow& window);
   // Which reports can be ticked in the present modes, and the printer's name.
   void ShowAvailability();
 
@@ -52,6 +56,9 @@ class frmPrint : public QDialog {
   void showPrinterName();
   // For a PDF without a file: asks for one. False when the person cancels.
   bool NamePdf();
+  // Runs print on the printer, naming a PDF first where that is the printer, and shows why a print
+  // failed. False when the person would not name the PDF.
+  bool PrintWith(const std::function<bool(QString*)>& print);
 
   QtHost& host_;
   QPrinter printer_{QPrinter::HighResolution};

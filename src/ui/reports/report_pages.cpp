@@ -67,6 +67,12 @@ bool ReportPages::Begin() {
 }
 
 bool ReportPages::Draw(QWidget* client) {
+  return Draw(client->size(), [client](QPainter& drawing) {
+    client->render(&drawing, QPoint(), QRegion(client->rect()), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  });
+}
+
+bool ReportPages::Draw(QSize size, const std::function<void(QPainter&)>& paint) {
   if (!painter_.isActive()) return false;
   if (pages_ > 0 && !device_->newPage()) {
     error_ = QStringLiteral("The printer \"%1\" cannot start a new page.").arg(printer_.printerName());
@@ -75,7 +81,6 @@ bool ReportPages::Draw(QWidget* client) {
   ++pages_;
   // The painter starts at the printable area's top left corner.
   const QSize area = device_->pageLayout().paintRectPixels(painter_.device()->logicalDpiX()).size();
-  const QSize size = client->size();
   if (size.isEmpty()) return true;
   const double scale = std::min(double(area.width()) / size.width(), double(area.height()) / size.height());
   // The window is drawn afresh at the page's resolution (at most kMostDetail dots an inch), not
@@ -85,7 +90,7 @@ bool ReportPages::Draw(QWidget* client) {
   image.setDevicePixelRatio(detail);
   image.fill(Qt::white);
   QPainter drawing(&image);
-  client->render(&drawing, QPoint(), QRegion(client->rect()), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  paint(drawing);
   drawing.end();
   painter_.save();
   painter_.drawImage(QRectF((area.width() - size.width() * scale) / 2, 0, size.width() * scale, size.height() * scale),

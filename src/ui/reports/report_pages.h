@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -12,10 +13,10 @@ class QWidget;
 
 namespace keldray {
 
-// One print job: each Draw puts one window's client area on a page of its own, scaled to fit the
-// printable area with its aspect kept and drawn at the printer's resolution. A PDF is written
-// under a temporary name beside the chosen file and takes its name only once every page is in,
-// so a failed print leaves the file that was there before.
+// One print job: each Draw puts one window's client area, or a picture made of windows, on a page
+// of its own, scaled to fit the printable area with its aspect kept and drawn at the printer's
+// resolution. A PDF is written under a temporary name beside the chosen file and takes its name
+// only once every page is in, so a failed print leaves the file that was there before.
 class ReportPages {
  public:
   explicit ReportPages(QPrinter& printer);
@@ -27,6 +28,8 @@ class ReportPages {
   bool Begin();
   // The next page, showing client. False when the printer refuses a new page.
   bool Draw(QWidget* client);
+  // The next page, showing a picture of the given size (in screen pixels) that paint draws.
+  bool Draw(QSize size, const std::function<void(QPainter&)>& paint);
   // Ends the job (a PDF then takes its name). False, with Error() set, when that fails.
   bool Finish();
   // Gives the job up: nothing more is printed, a PDF keeps the file it would have replaced.

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "ui/cell_box.h"
+#include "ui/insight/insight_window.h"
 #include "ui/main_window.h"
 #include "ui/reports/colour_schemes.h"
 #include "ui/reports/colour_table.h"
+#include "ui/reports/insight_page.h"
+#include "ui/reports/print_changes.h"
 #include "ui/reports/report_pages.h"
 #include "ui/target_window.h"
 #include "ui/views/accounts_window.h"
@@ -19,40 +22,6 @@
 namespace keldray {
 
 namespace {
-
-// Runs its action when it goes out of scope: whatever path a report leaves by, its window is put
-// back.
-template <class Action>
-class OnExit {
- public:
-  explicit OnExit(Action action) : action_(std::move(action)) {}
-  ~OnExit() { action_(); }
-  OnExit(const OnExit&) = delete;
-  OnExit& operator=(const OnExit&) = delete;
-
- private:
-  Action action_;
-};
-
-// Hides controls for a print and shows again those that were not hidden before.
-class HiddenForPrint {
- public:
-  explicit HiddenForPrint(std::vector<QWidget*> controls) {
-    for (QWidget* control : controls) {
-      if (!control) continue;
-      shown_.push_back({control, !control->isHidden()});
-      control->hide();
-    }
-  }
-  ~HiddenForPrint() {
-    for (const auto& [control, wasShown] : shown_) control->setVisible(wasShown);
-  }
-  HiddenForPrint(const HiddenForPrint&) = delete;
-  HiddenForPrint& operator=(const HiddenForPrint&) = delete;
-
- private:
-  std::vector<std::pair<QWidget*, bool>> shown_;
-};
 
 std::vector<QWidget*> Buttons(QWidget* window, const QString& prefix, std::initializer_list<int> indexes) {
   std::vector<QWidget*> buttons;
@@ -85,19 +54,42 @@ bool ReportPrinter::Print(QPrinter& printer, const PrintChoice& choice, QString*
   if (!any) return true;
   int copiesOfEachPage = 1, passes = 1;
   if (choice.copies >= 2) (choice.collate ? passes : copiesOfEachPage) = choice.copies;
+  return RunJob(
+      printer,
+      [&](ReportPages& pages) {
+        for (int pass = 0; pass < passes; ++pass) {
+          for (int report = 0; report < kReportCount; ++report) {
+            if (choice.reports[size_t(report)] && !PrintReport(pages, Report(report), choice.mono, copiesOfEachPage)) {
+              return false;
+            }
+          }
+        }
+        return true;
+      },
+      error);
+}
+
+bool ReportPrinter::PrintInsight(QPrinter& printer, InsightWindow& window, int copies, QString* error) {
+  return RunJob(
+      printer,
+      [&window, copies](ReportPages& pages) {
+        const InsightPage page(window);
+        for (int copy = 0; copy < copies; ++copy) {
+          if (!pages.Draw(page.Size(), [&page](QPainter& painter) { page.Paint(painter); })) return false;
+        }
+        return true;
+      },
+      error);
+}
+
+bool ReportPrinter::RunJob(QPrinter& printer, const std::function<bool(ReportPages&)>& draw, QString* error) {
   // The copies are printed here, page by page: the printer itself is to make one of each.
   const int printerCopies = printer.copyCount();
   printer.setCopyCount(1);
   OnExit restoreCopies([&printer, printerCopies] { printer.setCopyCount(printerCopies); });
 
   ReportPages pages(printer);
-  bool printed = pages.Begin();
-  for (int pass = 0; printed && pass < passes; ++pass) {
-    for (int report = 0; printed && report < kReportCount; ++report) {
-      if (choice.reports[size_t(report)]) printed = PrintReport(pages, Report(report), choice.mono, copiesOfEachPage);
-    }
-  }
-  printed = printed && pages.Finish();
+  const bool printed = pages.Begin() && draw(pages) && pages.Finish();
   if (!printed) {
     pages.Abandon();
     if (error) *error = pages.Error();
@@ -124,12 +116,8 @@ bool ReportPrinter::PrintReport(ReportPages& pages, Report report, bool mono, in
 // The chart with the model's name under the owner's, without the two end boxes.
 bool ReportPrinter::PrintDuPont(ReportPages& pages, bool mono, int copies) {
   frmDuPont* main = windows_.main;
-  auto* modelName = main->findChild<QLabel*>(QStringLiteral("lblModelName"));
   HiddenForPrint ends({main->Box(17), main->Box(18)});
-  if (modelName) modelName->show();
-  OnExit hideName([modelName] {
-    if (modelName) modelName->hide();
-  });
+  ShownForPrint name({main->findChild<QLabel*>(QStringLiteral("lblModelName"))}, true);
   return PrintView(pages, main, main->centralWidget(), false, mono, copies);
 }
 
@@ -137,11 +125,7 @@ bool ReportPrinter::PrintAccounts(ReportPages& pages, bool mono, int copies) {
   QWidget* accounts = windows_.accounts ? windows_.accounts() : nullptr;
   if (!accounts) return true;
   HiddenForPrint buttons(Buttons(accounts, QStringLiteral("cmdFB"), {0, 1, 2}));
-  auto* modelName = accounts->findChild<QLabel*>(QStringLiteral("lblModelName"));
-  if (modelName) modelName->show();
-  OnExit hideName([modelName] {
-    if (modelName) modelName->hide();
-  });
+  ShownForPrint name({accounts->findChild<QLabel*>(QStringLiteral("lblModelName"))}, true);
   return PrintView(pages, accounts, accounts, false, mono, copies);
 }
 

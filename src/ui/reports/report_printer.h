@@ -19,6 +19,7 @@ class QWidget;
 
 namespace keldray {
 
+class InsightWindow;
 class QtHost;
 class ReportPages;
 class frmDuPont;
@@ -56,6 +57,8 @@ class ReportPrinter : public QObject {
   // Prints the chosen reports. False, with error saying why, when the printer or the file fails;
   // the windows are as before either way.
   bool Print(QPrinter& printer, const PrintChoice& choice, QString* error);
+  // Prints a Bridge or Sensitivity window on a page of its own, copies times (InsightPage).
+  bool PrintInsight(QPrinter& printer, InsightWindow& window, int copies, QString* error);
 
   // Set once the Targeting report has printed.
   bool TargetPrinted() const { return targetPrinted_; }
@@ -63,6 +66,9 @@ class ReportPrinter : public QObject {
   QTimer* CriticalWait() const { return criticalWait_; }
 
  private:
+  // One job on the printer, whose pages draw puts in. False, with error saying why, when the
+  // printer or the file fails; nothing then reaches the file.
+  bool RunJob(QPrinter& printer, const std::function<bool(ReportPages&)>& draw, QString* error);
   bool PrintReport(ReportPages& pages, Report report, bool mono, int copies);
   bool PrintDuPont(ReportPages& pages, bool mono, int copies);
   bool PrintAccounts(ReportPages& pages, bool mono, int copies);
