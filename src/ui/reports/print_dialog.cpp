@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "ui/insight/insight_window.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
 #include "ui/reports/colour_schemes.h"
@@ -189,22 +190,23 @@ PrintChoice frmPrint::Choice() const {
   return choice;
 }
 
-bool frmPrint::NamePdf() {
+bool frmPrint::NamePdf(const QString& what) {
   const Model& model = host_.model();
-  const QString base = model.ModelFileName.empty()
-                           ? QStringLiteral("Keldray")
-                           : QFileInfo(QString::fromStdString(model.ModelFileName)).completeBaseName();
+  QString name = model.ModelFileName.empty()
+                     ? QStringLiteral("Keldray")
+                     : QFileInfo(QString::fromStdString(model.ModelFileName)).completeBaseName();
+  if (!what.isEmpty()) name += QLatin1Char(' ') + what;
   const auto chosen = host_.ChooseFile({FileDialog::Kind::Save, kNoPrinter, "pdf", "PDF Files(*.pdf)|*.pdf",
-                                        (base + QStringLiteral(".pdf")).toStdString()});
+                                        (name + QStringLiteral(".pdf")).toStdString()});
   if (!chosen) return false;
   printer_.setOutputFileName(QString::fromStdString(*chosen));
   return true;
 }
 
-bool frmPrint::PrintWith(const std::function<bool(QString*)>& print) {
+bool frmPrint::PrintWith(const QString& what, const std::function<bool(QString*)>& print) {
   // A PDF named here is for this print only; the next one asks again.
   const bool askName = printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty();
-  if (askName && !NamePdf()) return false;
+  if (askName && !NamePdf(what)) return false;
   QString error;
   if (!print(&error)) {
     host_.ShowMessage({std::string(kTitle), error.toStdString(), MessageIcon::Warning, MessageButtons::Ok});
@@ -214,11 +216,12 @@ bool frmPrint::PrintWith(const std::function<bool(QString*)>& print) {
 }
 
 void frmPrint::PrintChosen() {
-  if (PrintWith([this](QString* error) { return reports_.Print(printer_, Choice(), error); })) hide();
+  if (PrintWith(QString(), [this](QString* error) { return reports_.Print(printer_, Choice(), error); })) hide();
 }
 
 void frmPrint::PrintWindow(InsightWindow& window) {
-  PrintWith([this, &window](QString* error) { return reports_.PrintInsight(printer_, window, copies_, error); });
+  PrintWith(window.windowTitle(),
+            [this, &window](QString* error) { return reports_.PrintInsight(printer_, window, copies_, error); });
 }
 
 bool frmPrint::event(QEvent* event) {

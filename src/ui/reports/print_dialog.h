@@ -54,11 +54,12 @@ class frmPrint : public QDialog {
  private:
   void createControls();
   void showPrinterName();
-  // For a PDF without a file: asks for one. False when the person cancels.
-  bool NamePdf();
+  // For a PDF without a file: asks for one, offering the model's name followed by what is printed
+  // (if anything is named). False when the person cancels.
+  bool NamePdf(const QString& what);
   // Runs print on the printer, naming a PDF first where that is the printer, and shows why a print
   // failed. False when the person would not name the PDF.
-  bool PrintWith(const std::function<bool(QString*)>& print);
+  bool PrintWith(const QString& what, const std::function<bool(QString*)>& print);
 
   QtHost& host_;
   QPrinter printer_{QPrinter::HighResolution};

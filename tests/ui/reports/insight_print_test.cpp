@@ -164,6 +164,7 @@ TEST_F(InsightPrintTest, PrintWritesThePagesIntoANamedPdfAndAFailureSaysWhy) {
   print->click();
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].title, "Print to PDF");
+  EXPECT_EQ(host.dialogs[0].fileName, "Keldray Bridge.pdf");
   EXPECT_TRUE(host.messages.empty()) << host.LastText();
   const testing::PdfPages pages(path);
   ASSERT_EQ(pages.Count(), 2);  // the copies of the setup
