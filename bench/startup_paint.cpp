@@ -1,5 +1,6 @@
 // Start-up to the painted main window against an empty QMainWindow with a menu and a label.
-// Starts keldray and keldray_empty_window (beside this program) in turns, each with
+// Starts keldray and keldray_empty_window (beside this program) in turns, each on a settled machine
+// (a pause after the previous one has ended) and each round in another order, each with
 // KELDRAY_EXIT_AFTER_PAINT set, and times each from the start of the process to its "painted"
 // report. keldray runs with a warm profile (seeded by an earlier start) and with a fresh one (an
 // empty home). Prints the medians and their ratios; the warm ratio is the one judged (goal <= 1.5).
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -25,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kSettle{300};
 
 // A home of its own: profile, config, data and the single-instance socket's folder.
 struct Home {
@@ -83,6 +86,9 @@ double TimeStart(const fs::path& program, const Home& home) {
   posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
+  // The previous start's exit, and the display server's clean-up after it, would otherwise fall
+  // into this start's time: under Xvfb that was 30 to 50 ms.
+  std::this_thread::sleep_for(kSettle);
   const Clock::time_point start = Clock::now();
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
@@ -147,11 +153,22 @@ int main(int argc, char** argv) {
   TimeStart(empty, warm);
   TimeStart(keldray, MakeHome(base, "fresh"));
 
+  // Each round starts the three in another order, so that none always follows the same one.
   std::vector<double> emptyMs, warmMs, freshMs;
   for (int round = 0; round < rounds; ++round) {
-    emptyMs.push_back(TimeStart(empty, warm));
-    warmMs.push_back(TimeStart(keldray, warm));
-    freshMs.push_back(TimeStart(keldray, MakeHome(base, "fresh")));
+    for (int turn = 0; turn < 3; ++turn) {
+      switch ((round + turn) % 3) {
+        case 0:
+          emptyMs.push_back(TimeStart(empty, warm));
+          break;
+        case 1:
+          warmMs.push_back(TimeStart(keldray, warm));
+          break;
+        default:
+          freshMs.push_back(TimeStart(keldray, MakeHome(base, "fresh")));
+          break;
+      }
+    }
   }
   fs::remove_all(base, ec);
 
