@@ -186,6 +186,26 @@ TEST_F(InsightWindowsTest, DoubleClickOnADriverFocusesItsBoxInTheChart) {
   EXPECT_EQ(model().CurrentCell, kFixedAssets);
 }
 
+TEST_F(InsightWindowsTest, TornadoRowsGrowWithTheWindowsFont) {
+  window.Action(QStringLiteral("mnuViewSensitivity"))->trigger();
+  Settle();
+  TornadoChart* chart = sensitivity->Chart();
+  const int rows = int(chart->Bars().size());
+  ASSERT_GT(rows, 1);
+  EXPECT_EQ(chart->RowRect(0).height(), 18);  // the design size
+
+  sensitivity->resize(sensitivity->size() * 1.5);
+  Settle();
+  const int text = QFontMetrics(chart->font()).height();
+  ASSERT_GT(text + 4, 18) << "the font did not grow with the window";
+  const QRect last = chart->RowRect(rows - 1);
+  EXPECT_GE(last.height(), text + 4);
+  EXPECT_GE(chart->RowRect(0).top(), text + 8);  // room for the key above the rows
+  EXPECT_GE(chart->minimumHeight(), last.bottom());
+  EXPECT_EQ(chart->RowAt(last.center()), rows - 1);
+  EXPECT_EQ(chart->RowAt(chart->RowRect(0).center()), 0);
+}
+
 TEST_F(InsightWindowsTest, TargetRowsShowTheirScoresAsBars) {
   window.Box(100)->setFocus(Qt::TabFocusReason);
   Settle();

@@ -147,15 +147,19 @@ void TornadoChart::SetBars(double base, std::vector<Bar> bars, Formatter format)
   base_ = base;
   bars_ = std::move(bars);
   format_ = std::move(format);
-  setMinimumHeight(kTop + int(bars_.size()) * kRowHeight + 4);
+  FitHeight();
   update();
 }
 
-QRect TornadoChart::RowRect(int row) const { return {0, kTop + row * kRowHeight, width(), kRowHeight}; }
+int TornadoChart::RowHeight() const { return std::max(kRowHeight, fontMetrics().height() + 4); }
+int TornadoChart::Top() const { return std::max(kTop, fontMetrics().height() + 8); }
+void TornadoChart::FitHeight() { setMinimumHeight(Top() + int(bars_.size()) * RowHeight() + 4); }
+
+QRect TornadoChart::RowRect(int row) const { return {0, Top() + row * RowHeight(), width(), RowHeight()}; }
 
 int TornadoChart::RowAt(QPoint point) const {
-  if (point.y() < kTop) return -1;
-  const int row = (point.y() - kTop) / kRowHeight;
+  if (point.y() < Top()) return -1;
+  const int row = (point.y() - Top()) / RowHeight();
   return row < int(bars_.size()) ? row : -1;
 }
 
@@ -180,14 +184,15 @@ void TornadoChart::paintEvent(QPaintEvent*) {
   auto text = [this](double v) { return format_ ? format_(v) : QString::number(v); };
 
   p.setPen(colours.text);
-  p.drawText(QRect(centre - 100, 2, 200, kTop - 4), Qt::AlignCenter, text(base_));
+  const int top = Top();
+  p.drawText(QRect(centre - 100, 2, 200, top - 4), Qt::AlignCenter, text(base_));
   // The key: which colour is the driver typed lower, which higher.
   const int swatch = metrics.height() - 4;
   int keyX = 4;
   for (const auto& [fill, style, caption] :
        {std::tuple{colours.fall, colours.fallStyle, QStringLiteral("driver lower")},
         std::tuple{colours.rise, colours.riseStyle, QStringLiteral("driver higher")}}) {
-    const QRect sample(keyX, (kTop - swatch) / 2, swatch, swatch);
+    const QRect sample(keyX, (top - swatch) / 2, swatch, swatch);
     p.fillRect(sample, QBrush(fill, style));
     p.setPen(colours.outline);
     p.drawRect(sample);
@@ -195,7 +200,7 @@ void TornadoChart::paintEvent(QPaintEvent*) {
     p.drawText(QPoint(sample.right() + 4, sample.bottom()), caption);
     keyX = sample.right() + 12 + metrics.horizontalAdvance(caption);
   }
-  p.drawLine(centre, kTop - 2, centre, kTop + int(bars_.size()) * kRowHeight);
+  p.drawLine(centre, top - 2, centre, top + int(bars_.size()) * RowHeight());
 
   for (size_t r = 0; r < bars_.size(); ++r) {
     const Bar& bar = bars_[r];
@@ -240,6 +245,7 @@ void TornadoChart::paintEvent(QPaintEvent*) {
 }
 
 bool TornadoChart::event(QEvent* event) {
+  if (event->type() == QEvent::FontChange) FitHeight();
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);
   auto* help = static_cast<QHelpEvent*>(event);
   const int row = RowAt(help->pos());

@@ -71,7 +71,11 @@ class TornadoChart : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  // Rows and the key above them grow with the font, from these at the design size.
   static constexpr int kRowHeight = 18, kTop = 24;
+  int RowHeight() const;
+  int Top() const;
+  void FitHeight();
   std::function<int()> scheme_;
   double base_ = 0;
   std::vector<Bar> bars_;
