@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "on_screen.h"
 #include "scripted_host.h"
 #include "services/help_routes.h"
 #include "services/help_viewer.h"
@@ -21,9 +22,7 @@ class HelpTest : public ::testing::Test {
     CreateViewWindows(host, window);
     CreateFileDialogs(host, window);
     CreateHelp(host, window);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(testing::ShowActive(window));
   }
 
   HelpService* service() const { return window.findChild<HelpService*>(); }

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "on_screen.h"
 #include "scripted_host.h"
 #include "support/example_models.h"
 #include "ui/cell_box.h"
@@ -33,12 +34,8 @@ class InsightWindowsTest : public ::testing::Test {
     sensitivity = &window.Windows().Get<frmSensitivity>();
     ASSERT_NE(bridge, nullptr);
     ASSERT_NE(sensitivity, nullptr);
-    testing::LoadWholeModelExample(model());
-    model().ShowAllCells();
-    window.ShowModes();
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    testing::ShowWholeModel(model(), window);
+    ASSERT_TRUE(testing::ShowActive(window));
   }
   void TearDown() override {
     bridge->hide();

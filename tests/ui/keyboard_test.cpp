@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "files/places.h"
+#include "on_screen.h"
 #include "person_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/cell_box.h"
@@ -33,8 +34,7 @@ class MenuKeysTest : public testing::PersonTest {
   void SetUp() override {
     PersonTest::SetUp();
     Start();
-    QApplication::setActiveWindow(main.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(testing::ShowActive(*main));
   }
   QWidget* Focused() {
     QWidget* focused = QApplication::focusWidget();

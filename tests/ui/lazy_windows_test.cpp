@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "files/places.h"
+#include "on_screen.h"
 #include "person_fixture.h"
 #include "scripted_host.h"
 #include "services/about_window.h"
@@ -171,8 +172,7 @@ TEST_F(LazyWindowsTest, ThePrintKeysOpenTheDialogStraightAfterStartUp) {
   for (const QKeyCombination key : {Qt::CTRL | Qt::Key_P, Qt::CTRL | Qt::SHIFT | Qt::Key_F12}) {
     SCOPED_TRACE(QKeySequence(key).toString().toStdString());
     Program program(false, QString());
-    QApplication::setActiveWindow(&program.main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&program.main));
+    ASSERT_TRUE(testing::ShowActive(program.main));
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
     QTest::keyClick(focused, key.key(), key.keyboardModifiers());

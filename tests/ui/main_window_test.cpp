@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "on_screen.h"
 #include "scripted_host.h"
 #include "support/example_models.h"
 #include "target/target_solver.h"
@@ -26,13 +27,9 @@ namespace {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::LoadWholeModelExample(model());
-    model().ShowAllCells();
-    window.ShowModes();
+    testing::ShowWholeModel(model(), window);
     window.Views().ToggleView(kViewDuPont);  // every group in sight
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(testing::ShowActive(window));
   }
   Model& model() { return host.model(); }
   CellBox* Box(int index) { return window.Box(index); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "made_up_target_list.h"
+#include "on_screen.h"
 #include "scripted_host.h"
 #include "services/busy_window.h"
 #include "support/example_models.h"
@@ -57,13 +58,9 @@ class TargetWindowTest : public ::testing::Test {
     busy = &window.Windows().Get<frmHourGlass>();
     ASSERT_NE(target, nullptr);
     ASSERT_NE(busy, nullptr);
-    testing::LoadWholeModelExample(model());
-    model().ShowAllCells();
-    window.ShowModes();
+    testing::ShowWholeModel(model(), window);
     window.Views().ToggleView(kViewDuPont);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(testing::ShowActive(window));
   }
 
   Model& model() { return host.model(); }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "files/places.h"
+#include "on_screen.h"
 #include "scripted_host.h"
 #include "support/example_models.h"
 #include "support/temp_dir.h"
@@ -69,9 +70,7 @@ class AdvisorWindowTest : public ::testing::Test {
     model().EnterDataEntryMode();
     model().ShowAllCells();
     window.ShowModes();
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(testing::ShowActive(window));
   }
 
   Model& model() { return host.model(); }

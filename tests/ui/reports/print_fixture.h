@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "made_up_target_list.h"
+#include "on_screen.h"
 #include "reports/pdf_pages.h"
 #include "scripted_host.h"
 #include "support/example_models.h"
@@ -46,12 +47,8 @@ class PrintTest : public ::testing::Test {
     CreateViewWindows(host, window);
     CreatePrintDialog(host, window);
     dialog = &window.Windows().Get<frmPrint>();
-    testing::LoadWholeModelExample(model());
-    model().ShowAllCells();
-    window.ShowModes();
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    testing::ShowWholeModel(model(), window);
+    ASSERT_TRUE(testing::ShowActive(window));
   }
 
   Model& model() { return host.model(); }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "on_screen.h"
 #include "scripted_host.h"
 #include "support/example_models.h"
 #include "ui/cell_box.h"
@@ -31,12 +32,8 @@ class ViewWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreateViewWindows(host, window);
-    testing::LoadWholeModelExample(model());  // Revenue 1,000, one year
-    model().ShowAllCells();
-    window.ShowModes();
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    testing::ShowWholeModel(model(), window);
+    ASSERT_TRUE(testing::ShowActive(window));
   }
 
   Model& model() { return host.model(); }
