@@ -72,8 +72,8 @@ class InsightPrintTest : public PrintTest {
     for (QWidget* w : insight->findChildren<QWidget*>()) {
       if (w->parentWidget() != insight) continue;
       state.push_back(w->objectName().toStdString() + (w->isHidden() ? " hidden " : " shown ") +
-                      std::to_string(w->x()) + "," + std::to_string(w->y()) + " " + std::to_string(w->width()) +
-                      "x" + std::to_string(w->height()));
+                      std::to_string(w->x()) + "," + std::to_string(w->y()) + " " + std::to_string(w->width()) + "x" +
+                      std::to_string(w->height()));
     }
     state.push_back("scrolled to " + std::to_string(insight->LongPart()->verticalScrollBar()->value()));
     return state;
@@ -95,8 +95,8 @@ TEST_F(InsightPrintTest, TheSensitivityPageShowsTheWholeTornadoAndLeavesTheButto
   {
     const InsightPage page(*sensitivity());
     const int frame = 2 * scroll->frameWidth();
-    EXPECT_EQ(page.Size(), QSize(sensitivity()->width(), sensitivity()->height() + chart->height() + frame -
-                                                              scroll->height()));
+    EXPECT_EQ(page.Size(),
+              QSize(sensitivity()->width(), sensitivity()->height() + chart->height() + frame - scroll->height()));
     EXPECT_TRUE(sensitivity()->ModelName()->isVisible());
     printed = Picture(page);
     EXPECT_EQ(sensitivity()->ModelName()->text(), "Keldray - WHOLE.FIN");
