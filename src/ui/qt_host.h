@@ -18,8 +18,8 @@
 #include "model/host.h"
 #include "model/model.h"
 #include "ui/box_handlers.h"
-#include "ui/progress_window.h"
 #include "ui/dialog_folders.h"
+#include "ui/progress_window.h"
 #include "ui/screen_stack.h"
 
 class QWidget;
@@ -41,7 +41,10 @@ class CellView {
   // stack and ends target mode).
   virtual void BeforeKeyPress(CellBox* box) { (void)box; }
   // The position of the cell's box in the window's focus order; -1 for none.
-  virtual int BoxTabIndex(int cell) const { (void)cell; return -1; }
+  virtual int BoxTabIndex(int cell) const {
+    (void)cell;
+    return -1;
+  }
   // Where the focus goes back to when the current cell has no box in the window.
   virtual void FocusWithoutCell() {}
   // False for a window that keeps its own colours whatever the scheme.
