@@ -5,7 +5,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
-#include "ui/first_paint_probe.h"
+#include "ui/app/first_paint_probe.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

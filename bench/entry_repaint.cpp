@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "support/example_models.h"
-#include "ui/main_window.h"
-#include "ui/qt_host.h"
+#include "ui/chart/main_window.h"
+#include "ui/host/qt_host.h"
 #include "ui/views/view_windows.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-// Writes the solver's frozen results (tests/target/frozen_searches.txt): run it only when a change
+// Writes the solver's frozen results (tests/solver/frozen_searches.txt): run it only when a change
 // of the solver's decisions is intended, and say so in the commit.
 #include <cstdio>
 

@@ -10,7 +10,7 @@
 #include "cli/model_io.h"
 #include "model/model.h"
 #include "model/typing_rules.h"
-#include "target/target_solver.h"
+#include "solver/target_solver.h"
 
 namespace keldray::cli {
 

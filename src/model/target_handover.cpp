@@ -1,6 +1,6 @@
 // Where a figure typed into a calculated cell leaves the entry logic for the target solver.
 #include "model/model.h"
-#include "target/target_solver.h"
+#include "solver/target_solver.h"
 
 namespace keldray {
 

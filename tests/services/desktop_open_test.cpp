@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "files/places.h"
-#include "help_fixture.h"
+#include "help/help_fixture.h"
 
 namespace keldray {
 namespace {

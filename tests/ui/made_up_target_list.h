@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/qt_host.h"
+#include "ui/host/qt_host.h"
 
 namespace keldray::testing {
 

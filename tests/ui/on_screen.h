@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "support/example_models.h"
-#include "ui/main_window.h"
+#include "ui/chart/main_window.h"
 
 namespace keldray::testing {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "scripted_host.h"
-#include "services/about_window.h"
+#include "ui/help/about_window.h"
 #include "support/temp_dir.h"
-#include "ui/main_window.h"
-#include "ui/startup_sequence.h"
+#include "ui/chart/main_window.h"
+#include "ui/app/startup_sequence.h"
 
 namespace keldray::testing {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/scripted_answers.h"
-#include "ui/qt_host.h"
+#include "ui/host/qt_host.h"
 
 namespace keldray::testing {
 

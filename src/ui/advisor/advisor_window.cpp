@@ -10,11 +10,11 @@
 
 #include "files/profile.h"
 #include "model/help_topics.h"
-#include "ui/main_window.h"
-#include "ui/panel.h"
-#include "ui/resizer.h"
-#include "ui/twips.h"
-#include "ui/window_place.h"
+#include "ui/chart/main_window.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/resizer.h"
+#include "ui/kit/twips.h"
+#include "ui/kit/window_place.h"
 
 namespace keldray {
 

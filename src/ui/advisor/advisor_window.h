@@ -8,8 +8,8 @@
 #include <array>
 
 #include "advisor/advisor.h"
-#include "ui/cell_box.h"
-#include "ui/views/view_kit.h"
+#include "ui/host/cell_box.h"
+#include "ui/host/view_kit.h"
 
 class QLineEdit;
 class QPushButton;

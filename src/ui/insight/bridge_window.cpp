@@ -7,7 +7,7 @@
 #include "model/help_topics.h"
 #include "model/model.h"
 #include "ui/insight/insight_charts.h"
-#include "ui/widget_look.h"
+#include "ui/kit/widget_look.h"
 
 namespace keldray {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "ui/reports/colour_table.h"
+#include "ui/kit/colour_table.h"
 
 namespace keldray {
 

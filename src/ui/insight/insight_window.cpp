@@ -6,11 +6,11 @@
 #include <QPushButton>
 
 #include "insight/bridge.h"
-#include "ui/reports/colour_schemes.h"
-#include "ui/resizer.h"
-#include "ui/twips.h"
-#include "ui/widget_look.h"
-#include "ui/window_place.h"
+#include "ui/kit/colour_schemes.h"
+#include "ui/kit/resizer.h"
+#include "ui/kit/twips.h"
+#include "ui/kit/widget_look.h"
+#include "ui/kit/window_place.h"
 
 namespace keldray {
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "ui/qt_host.h"
+#include "ui/host/qt_host.h"
 
 class QAbstractScrollArea;
 class QComboBox;

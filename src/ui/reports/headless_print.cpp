@@ -12,10 +12,10 @@
 
 #include "cli/arguments.h"
 #include "files/model_document.h"
-#include "ui/main_window.h"
-#include "ui/qt_host.h"
+#include "ui/chart/main_window.h"
+#include "ui/host/qt_host.h"
 #include "ui/reports/report_printer.h"
-#include "ui/target_window.h"
+#include "ui/targeting/target_window.h"
 #include "ui/views/view_windows.h"
 
 namespace keldray {

@@ -12,13 +12,13 @@
 #include <QRadioButton>
 
 #include "ui/insight/insight_window.h"
-#include "ui/main_window.h"
-#include "ui/qt_host.h"
-#include "ui/reports/colour_schemes.h"
-#include "ui/resizer.h"
-#include "ui/twips.h"
-#include "ui/widget_look.h"
-#include "ui/window_place.h"
+#include "ui/chart/main_window.h"
+#include "ui/host/qt_host.h"
+#include "ui/kit/colour_schemes.h"
+#include "ui/kit/resizer.h"
+#include "ui/kit/twips.h"
+#include "ui/kit/widget_look.h"
+#include "ui/kit/window_place.h"
 
 namespace keldray {
 

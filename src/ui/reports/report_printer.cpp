@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "ui/cell_box.h"
+#include "ui/host/cell_box.h"
 #include "ui/insight/insight_window.h"
-#include "ui/main_window.h"
-#include "ui/reports/colour_schemes.h"
-#include "ui/reports/colour_table.h"
+#include "ui/chart/main_window.h"
+#include "ui/kit/colour_schemes.h"
+#include "ui/kit/colour_table.h"
 #include "ui/reports/insight_page.h"
 #include "ui/reports/print_changes.h"
 #include "ui/reports/report_pages.h"
-#include "ui/target_window.h"
+#include "ui/targeting/target_window.h"
 #include "ui/views/accounts_window.h"
 #include "ui/views/critical_window.h"
 

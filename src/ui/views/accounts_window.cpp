@@ -7,11 +7,11 @@
 #include <QPushButton>
 
 #include "files/places.h"
-#include "target/target_solver.h"
-#include "ui/cell_box.h"
-#include "ui/panel.h"
-#include "ui/resizer.h"
-#include "ui/twips.h"
+#include "solver/target_solver.h"
+#include "ui/host/cell_box.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/resizer.h"
+#include "ui/kit/twips.h"
 #include "ui/views/view_layouts.h"
 
 namespace keldray {

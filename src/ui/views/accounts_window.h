@@ -3,7 +3,7 @@
 // frmAccounts: the model as a profit-and-loss statement beside a balance sheet. Every figure is a
 // cell box, typed into and back-solved exactly as on the chart.
 
-#include "ui/views/view_kit.h"
+#include "ui/host/view_kit.h"
 
 class QLabel;
 

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <map>
 
-#include "target/target_solver.h"
-#include "ui/cell_box.h"
-#include "ui/panel.h"
-#include "ui/twips.h"
+#include "solver/target_solver.h"
+#include "ui/host/cell_box.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/twips.h"
 #include "ui/views/view_layouts.h"
 
 namespace keldray {

@@ -3,7 +3,7 @@
 // frmCritical: the sixteen figures by which the business is judged, in four panels of four. Each
 // is an ordinary cell box, so a figure typed here is entered as on the chart.
 
-#include "ui/views/view_kit.h"
+#include "ui/host/view_kit.h"
 
 namespace keldray {
 

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/cell_box.h"
-#include "ui/panel.h"
-#include "ui/twips.h"
+#include "ui/host/cell_box.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/twips.h"
 #include "ui/views/view_layouts.h"
 
 namespace keldray {

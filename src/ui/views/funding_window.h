@@ -3,8 +3,8 @@
 // frmFunding: the opening balances of the model's funding and the period's adjustments, asked for
 // first when the Accounts view opens in Data Entry Mode.
 
-#include "ui/screen_stack.h"
-#include "ui/views/view_kit.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/host/view_kit.h"
 
 namespace keldray {
 

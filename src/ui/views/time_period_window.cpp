@@ -7,8 +7,8 @@
 #include <QRadioButton>
 
 #include "model/time_period.h"
-#include "ui/cell_box.h"
-#include "ui/twips.h"
+#include "ui/host/cell_box.h"
+#include "ui/kit/twips.h"
 #include "ui/views/view_layouts.h"
 
 namespace keldray {

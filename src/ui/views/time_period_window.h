@@ -5,7 +5,7 @@
 // them into the model on "&OK" ("&Cancel" enters the values it started with).
 
 #include "model/time_period.h"
-#include "ui/views/view_kit.h"
+#include "ui/host/view_kit.h"
 
 class QRadioButton;
 

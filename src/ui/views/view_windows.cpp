@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "ui/cell_box.h"
-#include "ui/main_window.h"
+#include "ui/host/cell_box.h"
+#include "ui/chart/main_window.h"
 #include "ui/views/accounts_window.h"
 #include "ui/views/critical_window.h"
 #include "ui/views/funding_window.h"

@@ -17,7 +17,7 @@
 #include "scripted_host.h"
 #include "support/example_models.h"
 #include "support/temp_dir.h"
-#include "ui/main_window.h"
+#include "ui/chart/main_window.h"
 
 namespace keldray {
 namespace {

@@ -10,7 +10,7 @@
 #include "reports/print_fixture.h"
 #include "ui/insight/bridge_window.h"
 #include "ui/insight/insight_charts.h"
-#include "ui/insight/insight_windows.h"
+#include "ui/app/insight_windows.h"
 #include "ui/insight/sensitivity_window.h"
 #include "ui/reports/insight_page.h"
 

@@ -1,0 +1,39 @@
+#include "ui/help/help_routes.h"
+
+#include <QAction>
+
+#include "files/places.h"
+#include "model/help_topics.h"
+#include "services/desktop_open.h"
+#include "ui/help/help_viewer.h"
+#include "ui/dialogs/owner_dialog.h"
+#include "ui/chart/main_window.h"
+
+namespace keldray {
+
+void CreateHelp(QtHost& host, frmDuPont& main) {
+  const QString folder = QString::fromStdString(ProgramFolder());
+  auto* help = new HelpService(folder + QStringLiteral("/help"), &main);
+  LazyWindows& windows = main.Windows();
+  windows.Add<frmOwner>([&host, &main] { return new frmOwner(host, main.OwnerLabel(), &main); });
+
+  auto on = [&main](const char* name, auto slot) {
+    if (QAction* action = main.Action(QString::fromLatin1(name))) {
+      QObject::connect(action, &QAction::triggered, &main, slot);
+    }
+  };
+  on("mnuHelpContents", [help, &main] { help->Open(&main, kContentsTopic); });
+  on("mnuHelpGlossary", [help, &main] { help->Open(&main, help::kGlossary); });
+  on("mnuhelpusersguide", [&host, &main, folder] { OpenUsersGuide(host, folder, &main); });
+  // The two addresses are settings, so that a dealer can point them at pages of their own.
+  on("mnuHlpWalkThrough", [&host, &main] {
+    OpenInBrowser(host, QString::fromStdString(host.profile().Read("Defaults", "WalkThroughAddress")), &main);
+  });
+  on("mnuHelpKeldrayWebsite", [&host, &main] {
+    OpenInBrowser(host, QString::fromStdString(host.profile().Read("Defaults", "WebSiteAddress")), &main);
+  });
+  on("mnuOptionsOwner", [&windows] { windows.Get<frmOwner>().Open(); });
+  QObject::connect(&main, &frmDuPont::Closed, help, &HelpService::Close);
+}
+
+}  // namespace keldray

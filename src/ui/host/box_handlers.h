@@ -1,0 +1,62 @@
+#pragma once
+
+// The shared handlers of every cell box in every window: focus entry, keystrokes filtered by the
+// cell's limits and format, focus moves, and the commit that hands a typed figure to the model.
+
+#include <QString>
+
+#include "ui/host/entry_rules.h"
+
+class QKeyEvent;
+class QWidget;
+
+namespace keldray {
+
+class CellBox;
+class QtHost;
+
+class BoxHandlers {
+ public:
+  explicit BoxHandlers(QtHost& host) : host_(host) {}
+
+  void GotFocus(CellBox* box);
+  void LostFocus(CellBox* box);
+  // True when the key was handled (swallowed).
+  bool KeyPress(CellBox* box, QKeyEvent* event);
+  // Ctrl+Tab beeps; Left at the start and Right at the end of the text move to the neighbour box.
+  bool KeyDown(CellBox* box, QKeyEvent* event);
+  void MouseDown() { mouseDown_ = true; }
+  void MouseUp(CellBox* box);
+  // Up, Down, Page Up and Page Down move between boxes in every window.
+  bool WindowKeyDown(int key);
+
+  // Types text into the focused box as keystrokes, so every character meets the same rules.
+  void TypeText(CellBox* box, const QString& text);
+  void Copy(CellBox* box);
+  void Cut(CellBox* box);
+  void Paste(CellBox* box);
+
+  // Focus entry again on the box being edited, when its cell is shown anew.
+  void Reenter(CellBox* box);
+  bool Editing() const { return !leaveDone_; }
+  // Set when a window's button loses the focus.
+  void LeftAButton() { leftAButton_ = true; }
+
+
+ private:
+  void EndBoxGotFocus(CellBox* box);
+  void Commit(CellBox* box);
+  void RefuseReadOnly(CellBox* box);
+  static void MoveFocus(bool next);
+
+  QtHost& host_;
+  int previousCell_ = -1;
+  QString startText_;
+  bool typed_ = false;
+  bool mouseDown_ = false;
+  bool leftAButton_ = false;
+  bool leaveDone_ = true;
+  Allowances allowances_;
+};
+
+}  // namespace keldray
