@@ -18,12 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "made_up_target_list.h"
-#include "on_screen.h"
 #include "reports/pdf_pages.h"
-#include "scripted_host.h"
-#include "support/example_models.h"
 #include "support/temp_dir.h"
+#include "target_fixture.h"
 #include "ui/host/cell_box.h"
 #include "ui/chart/main_window.h"
 #include "ui/kit/colour_table.h"
@@ -40,19 +37,15 @@ constexpr ReportSet kJustDuPont{true, false, false, false};
 constexpr ReportSet kJustCritical{false, false, true, false};
 constexpr ReportSet kJustTargeting{false, false, false, true};
 
-class PrintTest : public ::testing::Test {
+class PrintTest : public testing::TargetWindowFixture {
  protected:
   void SetUp() override {
-    CreateTargetWindow(host, window);
     CreateViewWindows(host, window);
     CreatePrintDialog(host, window);
+    TargetWindowFixture::SetUp();
     dialog = &window.Windows().Get<frmPrint>();
-    testing::ShowWholeModel(model(), window);
-    ASSERT_TRUE(testing::ShowActive(window));
   }
 
-  Model& model() { return host.model(); }
-  frmTarget* target() { return &window.Windows().Get<frmTarget>(); }
   QWidget* accounts() { return &window.Windows().Get<frmAccounts>(); }
   QWidget* critical() { return &window.Windows().Get<frmCritical>(); }
   template <class Control = QWidget>
@@ -61,16 +54,6 @@ class PrintTest : public ::testing::Test {
   }
   QCheckBox* check(int report) { return control<QCheckBox>(dialog, QStringLiteral("chkFE_%1").arg(report)); }
   QPushButton* command(int n) { return control<QPushButton>(dialog, QStringLiteral("Command3D%1").arg(n)); }
-
-  static void Settle() {
-    for (int i = 0; i < 6; ++i) QApplication::processEvents();
-  }
-
-  // A target list of count candidates, made up for the window alone.
-  void ShowTargetList(int count) {
-    testing::ShowMadeUpTargetList(host, count);
-    Settle();
-  }
 
   // Prints straight through the report printer into a PDF of the test's folder.
   std::string Print(const ReportSet& reports, const char* name, int copies = 1, bool collate = false,
@@ -90,8 +73,6 @@ class PrintTest : public ::testing::Test {
   }
 
   testing::TempDir folder;
-  testing::ScriptedHost host;
-  frmDuPont window{host};
   frmPrint* dialog = nullptr;
 };
 

@@ -25,7 +25,7 @@ TEST_F(PrintTest, EachReportIsOnePageAndTheTargetListFifteenRowsAPage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.targetRows > 0) ShowTargetList(c.targetRows);
+    if (c.targetRows > 0) ShowMadeUpList(c.targetRows);
     const std::string path = Print(c.reports, "report.pdf");
     if (c.pages == 0) {
       EXPECT_FALSE(std::filesystem::exists(path));  // not even a blank page
@@ -37,7 +37,7 @@ TEST_F(PrintTest, EachReportIsOnePageAndTheTargetListFifteenRowsAPage) {
 }
 
 TEST_F(PrintTest, EveryTargetPageShowsTheHeaderAndHeadingsAboveItsRows) {
-  ShowTargetList(40);
+  ShowMadeUpList(40);
   const testing::PdfPages pages(Print(kJustTargeting, "target.pdf"));
   ASSERT_EQ(pages.Count(), 3);
   // Everything above the list, down to the column headings (1920 of the window's 6915 twips wide).
@@ -92,7 +92,7 @@ TEST_F(PrintTest, MonoPrintsBlackAndWhiteAndLeavesTheScreenInColour) {
 }
 
 TEST_F(PrintTest, EveryWindowIsAsBeforeAfterAPrint) {
-  ShowTargetList(40);
+  ShowMadeUpList(40);
   accounts()->show();  // one view up, one down
   Settle();
   const std::vector<std::string> before = WindowState(window);
@@ -114,7 +114,7 @@ TEST_F(PrintTest, EveryWindowIsAsBeforeAfterAPrint) {
 }
 
 TEST_F(PrintTest, AFailedPrintSaysWhyAndChangesNothing) {
-  ShowTargetList(20);
+  ShowMadeUpList(20);
   const std::vector<std::string> before = WindowState(window);
   const std::string path = folder.File("no such folder/reports.pdf");
   dialog->Printer().setOutputFileName(QString::fromStdString(path));  // as a print to file sets it

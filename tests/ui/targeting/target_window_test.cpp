@@ -12,14 +12,10 @@
 #include <QTest>
 #include <vector>
 
-#include "made_up_target_list.h"
-#include "on_screen.h"
-#include "scripted_host.h"
 #include "ui/kit/busy_window.h"
-#include "support/example_models.h"
 #include "solver/numeric.h"
+#include "target_fixture.h"
 #include "ui/host/cell_box.h"
-#include "ui/chart/main_window.h"
 #include "ui/kit/colour_table.h"
 
 namespace keldray {
@@ -50,20 +46,15 @@ constexpr int kRevenueRow = 3, kVariableCOGSPctRow = 2, kFixedCOGSRow = 5;
 
 QColor ToColor(Rgb rgb) { return QColor(int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)); }
 
-class TargetWindowTest : public ::testing::Test {
+class TargetWindowTest : public testing::TargetWindowFixture {
  protected:
   void SetUp() override {
-    CreateTargetWindow(host, window);
-    target = &window.Windows().Get<frmTarget>();
+    TargetWindowFixture::SetUp();
     busy = &window.Windows().Get<frmHourGlass>();
-    ASSERT_NE(target, nullptr);
     ASSERT_NE(busy, nullptr);
-    testing::ShowWholeModel(model(), window);
-    window.Views().ToggleView(kViewDuPont);
-    ASSERT_TRUE(testing::ShowActive(window));
   }
+  void Arrange() override { window.Views().ToggleView(kViewDuPont); }
 
-  Model& model() { return host.model(); }
   double V(int cell) { return model().cells[cell].Value; }
   QLineEdit* Box(const char* column, int row) {
     return target->findChild<QLineEdit*>(QStringLiteral("%1_%2").arg(QString::fromLatin1(column)).arg(row));
@@ -81,9 +72,6 @@ class TargetWindowTest : public ::testing::Test {
   QScrollBar* Bar() { return target->findChild<QScrollBar*>(QStringLiteral("vsbFD")); }
   QWidget* Panel(const char* name) { return target->findChild<QWidget*>(QString::fromLatin1(name)); }
 
-  static void Settle() {
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
-  }
   // Puts the focus in a box, types the text over its contents and enters it with the key.
   void TypeInto(QLineEdit* box, const QString& text, Qt::Key key = Qt::Key_Return) {
     box->setFocus(Qt::TabFocusReason);
@@ -109,15 +97,7 @@ class TargetWindowTest : public ::testing::Test {
       EXPECT_EQ(Box("txtSTG", r)->text(), row.stillToGo);
     }
   }
-  // A list of count candidates made up for the window alone, scored from 999 down.
-  void ShowMadeUpList(int count) {
-    testing::ShowMadeUpTargetList(host, count);
-    Settle();
-  }
 
-  testing::ScriptedHost host;
-  frmDuPont window{host};
-  frmTarget* target = nullptr;
   frmHourGlass* busy = nullptr;
 };
 
