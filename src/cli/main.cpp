@@ -31,6 +31,7 @@ constexpr std::string_view kUsageText =
     "                                    list the candidates for a target; with --apply take that\n"
     "                                    candidate's whole solution, accept, write OUT.FIN\n"
     "  export MODEL.FIN OUT.TXT          write a \"Keldray Text\" export\n"
+    "  export MODEL.FIN OUT.xlsx         write a workbook: accounts, results, live formulas\n"
     "  import TEXT.TXT OUT.FIN [--with PROFILE]\n"
     "                                    import a text file (default profile KeldrayText)\n"
     "  consolidate units|periods OUT.FIN IN.FIN...\n"

@@ -1,7 +1,10 @@
 // keldray-cli export and import: the model as "Keldray Text", and text files read through a profile.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli_host.h"
@@ -13,6 +16,7 @@
 #include "files/places.h"
 #include "files/text_export.h"
 #include "files/text_import.h"
+#include "files/workbook_export.h"
 #include "model/model.h"
 
 namespace keldray::cli {
@@ -44,18 +48,25 @@ std::optional<ImportArguments> ParseImport(const Arguments& args) {
   return parsed;
 }
 
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  return std::equal(end.begin(), end.end(), text.end() - std::ptrdiff_t(end.size()),
+                    [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
+}
+
 }  // namespace
 
 int RunExport(const Options& options, const Arguments& args) {
   if (args.size() != 2) {
-    std::fprintf(stderr, "keldray-cli: usage: export MODEL.FIN OUT.TXT\n");
+    std::fprintf(stderr, "keldray-cli: usage: export MODEL.FIN OUT.TXT|OUT.xlsx\n");
     return kUsage;
   }
   if (OutputIsAnInput(args[1], {args[0]})) return kUsage;
   CliHost host(options.answer);
   Model model(host);
   if (const int opened = OpenInputModel(model, args[0]); opened != kSuccess) return opened;
-  if (!ExportText(model, args[1])) return kNotWritten;
+  const bool workbook = EndsWithNoCase(args[1], ".xlsx");
+  if (!(workbook ? ExportWorkbook(model, args[1]) : ExportText(model, args[1]))) return kNotWritten;
   return host.Warned() ? kWarned : kSuccess;
 }
 

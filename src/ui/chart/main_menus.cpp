@@ -2,15 +2,14 @@
 // that run when a menu drops down, and the states the modes set.
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
 
 #include "files/model_document.h"
 #include "files/rollover.h"
 #include "files/text_export.h"
 #include "files/text_import.h"
+#include "files/workbook_export.h"
 #include "model/typing_rules.h"
 #include "solver/target_solver.h"
 #include "ui/host/cell_box.h"
@@ -48,6 +47,7 @@ constexpr MenuItem kMenuBar[] = {
     {"mnuFile", "mnuFileSaveAs", "Save &As", "F12", kDisabled | kSeparatorAfter},
     {"mnuFile", "mnuFileExport", "&Export", "", kDisabled},
     {"mnuFileExport", "mnuFileSaveTextAs", "&Keldray Text", "", kPlain},
+    {"mnuFileExport", "mnuFileSaveWorkbookAs", "&Spreadsheet (.xlsx)...", "", kPlain},
     {"mnuFile", "mnuFileImport", "&Import", "", kPlain},
     {"mnuFileImport", "mnuFileImportKeldray", "&Keldray Text", "", kPlain},
     {"mnuFileImport", "mnuFileImportFundvale", "&Fundvale", "", kPlain},
@@ -186,25 +186,12 @@ void frmDuPont::editMenuOpening() {
   const CellTable& cells = model.cells;
   Action("mnuEditAcceptPriceIncrease")
       ->setEnabled(cells[kRevenuePriceIncreasePct].Value != 0 || cells[kRevenueVolumeIncreasePct].Value != 0);
-  for (const char* name : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditPasteLink"}) {
-    Action(name)->setEnabled(false);
-  }
-  auto* box = qobject_cast<CellBox*>(QApplication::focusWidget());
-  if (!box) return;
-  const int cell = model.CurrentCell;
-  const bool pasteable = cell != -1 && (!cells[cell].Has(flags::Ratio | flags::Derived) ||
-                                        cell == kPriceEarningsRatio || cell == kNumberOfShares);
-  const QMimeData* clipboard = QApplication::clipboard()->mimeData();
-  if (clipboard && clipboard->hasText()) {
-    Action("mnuEditPaste")->setEnabled(!model.DataEntryMode || pasteable || cell == -1);
-  }
-  if (clipboard && clipboard->hasFormat("application/x-keldray-link")) {
-    Action("mnuEditPasteLink")->setEnabled(pasteable);
-  }
-  if (box->text() != QString(11, ' ') && box->hasSelectedText()) {
-    Action("mnuEditCopy")->setEnabled(true);
-    Action("mnuEditCut")->setEnabled(pasteable || !model.DataEntryMode || cell == -1);
-  }
+  const BoxHandlers::EditCommands available =
+      host_.handlers().Available(qobject_cast<CellBox*>(QApplication::focusWidget()));
+  Action("mnuEditCut")->setEnabled(available.cut);
+  Action("mnuEditCopy")->setEnabled(available.copy);
+  Action("mnuEditPaste")->setEnabled(available.paste);
+  Action("mnuEditPasteLink")->setEnabled(available.pasteLink);
 }
 
 void frmDuPont::ShowModes() {
@@ -282,6 +269,10 @@ void frmDuPont::wireMenus() {
   on("mnuFileExit", [this] { close(); });
   on("mnuFileSaveTextAs", [this, &model] {
     ExportText(model);
+    host_.RefocusCurrentCell();
+  });
+  on("mnuFileSaveWorkbookAs", [this, &model] {
+    ExportWorkbook(model, std::nullopt);
     host_.RefocusCurrentCell();
   });
   const std::pair<const char*, const char*> imports[] = {{"mnuFileImportKeldray", "KeldrayText"},
