@@ -72,7 +72,7 @@ class ContentHandler : public XmlHandler {
 
   void End(std::string_view name) override {
     if (name == "table") {
-      if (--depth_ == 0 && wanted_ && exact_) done = true;  // the sheet asked for is read
+      if (--depth_ == 0 && scope_.oneCell && wanted_ && exact_) done = true;  // the sheet asked for is read
       return;
     }
     if (depth_ != 1 || !wanted_) return;
