@@ -11,6 +11,7 @@
 // only move the place, and held copies count against the cell limit, so a huge repeat costs nothing
 // unless it holds something. Rows may sit inside row groups and header rows; an annotation's text
 // belongs to no cell.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -24,12 +25,14 @@ namespace {
 
 constexpr std::string_view kContentPart = "content.xml";
 
+// A repeat count, at most 2^31: more is no sheet's, and this keeps the running place from wrapping.
 std::uint64_t Repeats(const char** attributes, std::string_view name) {
   const auto text = Attribute(attributes, name);
   if (!text) return 1;
   std::uint64_t count = 0;
   const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), count);
-  return error == std::errc() && end == text->data() + text->size() && count > 0 ? count : 1;
+  if (error == std::errc::result_out_of_range) return std::uint64_t{1} << 31;
+  return error == std::errc() && end == text->data() + text->size() && count > 0 ? std::min(count, std::uint64_t{1} << 31) : 1;
 }
 
 // LibreOffice marks a formula's error with calcext:value-type="error" beside an office value-type of

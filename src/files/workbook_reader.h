@@ -97,6 +97,10 @@ inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t{512} << 20;
 inline constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t{1} << 30;
 inline constexpr std::uint64_t kMaxPackingRatio = 500;
 inline constexpr std::size_t kMaxZipEntries = 10'000;
+// expat holds a whole tag (attributes and all) in memory, and one entry per open element: a run
+// of XML longer than this without a '>', or elements nested deeper than this, end the read.
+inline constexpr std::size_t kMaxXmlRunBytes = std::size_t{8} << 20;
+inline constexpr int kMaxXmlDepth = 256;
 
 struct WorkbookRead {
   WorkbookError error = WorkbookError::None;

@@ -2,7 +2,9 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace keldray::workbook {
 
@@ -32,11 +34,17 @@ struct XmlCallbacks {
   }
   static void Start(void* data, const char* name, const char** attributes) {
     XmlStream& s = Self(data);
+    if (++s.depth_ > kMaxXmlDepth) {
+      s.handler_.failure = Damaged("its XML nests elements more than " + std::to_string(kMaxXmlDepth) + " deep");
+      XML_StopParser(s.parser_, XML_FALSE);
+      return;
+    }
     s.handler_.Start(LocalName(name), attributes);
     StopIfAsked(s);
   }
   static void End(void* data, const char* name) {
     XmlStream& s = Self(data);
+    --s.depth_;
     s.handler_.End(LocalName(name));
     StopIfAsked(s);
   }
@@ -69,6 +77,19 @@ XmlStream::~XmlStream() { XML_ParserFree(parser_); }
 
 bool XmlStream::Feed(std::string_view chunk) {
   if (ended_) return false;
+  for (std::size_t at = 0;;) {
+    const std::size_t close = chunk.find('>', at);
+    sinceTagEnd_ += (close == std::string_view::npos ? chunk.size() : close) - at;
+    if (sinceTagEnd_ > kMaxXmlRunBytes) {
+      handler_.failure = TooLarge("a stretch of XML of more than " + std::to_string(kMaxXmlRunBytes >> 20) +
+                                  " MB without a tag's end");
+      ended_ = true;
+      return false;
+    }
+    if (close == std::string_view::npos) break;
+    sinceTagEnd_ = 0;
+    at = close + 1;
+  }
   // expat takes int lengths; chunks come from a 64 KB buffer, but keep it true for any caller.
   while (!chunk.empty()) {
     const std::size_t piece = std::min<std::size_t>(chunk.size(), 1 << 20);

@@ -50,6 +50,8 @@ class XmlStream {
   XmlHandler& handler_;
   bool refused_ = false;  // a DOCTYPE or an entity
   bool ended_ = false;
+  std::size_t sinceTagEnd_ = 0;  // bytes since the last '>'
+  int depth_ = 0;
 };
 
 }  // namespace keldray::workbook

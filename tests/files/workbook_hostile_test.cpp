@@ -123,6 +123,17 @@ TEST_F(HostileWorkbookTest, EachEndsInAClearMessageAndLeavesTheFile) {
        zip(OdsParts("<table:table table:name=\"A\"><table:table-row><table:table-cell office:value-type=\"string\">"
                     "<text:p>" + big + "</text:p></table:table-cell></table:table-row></table:table>")),
        WorkbookError::TooLarge, "too large: a cell holds more than 1 MB of text"},
+      {"an attribute of ten megabytes", "attribute.ods",
+       zip(OdsParts("<table:table table:name=\"A\"><table:table-row><table:table-cell office:value-type=\"float\" "
+                    "office:value=\"" + Incompressible(10 << 20) + "\"/></table:table-row></table:table>")),
+       WorkbookError::TooLarge, "too large: a stretch of XML of more than 8 MB without a tag's end"},
+      {"elements nested ten thousand deep", "deep.xlsx",
+       zip(replaced(good, "xl/worksheets/sheet1.xml", declaration + "<worksheet>" + [] {
+         std::string open;
+         for (int i = 0; i < 10'000; ++i) open += "<a>";
+         return open;
+       }())),
+       WorkbookError::Damaged, "the file is damaged: its XML nests elements more than 256 deep"},
       {"a csv field of over a megabyte", "cell.csv", bytes("a," + big), WorkbookError::TooLarge,
        "too large: a cell holds more than 1 MB of text"},
       {"a csv of over 16 MB", "huge.csv", bytes(std::string(kMaxCsvFileBytes + 1, 'x')), WorkbookError::TooLarge,
