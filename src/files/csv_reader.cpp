@@ -145,11 +145,14 @@ class CsvParser {
 
   std::optional<Failure> Keep(const std::string& field) {
     if (field.empty() || (scope_.oneCell && CellRef{row_, column_} != scope_.ref)) return std::nullopt;
-    if (field.size() > kMaxCellTextBytes) {
-      return TooLarge("a cell holds more than " + std::to_string(kMaxCellTextBytes >> 20) + " MB of text");
-    }
     CellValue cell;
-    cell.text = cp1252_ ? Cp1252ToUtf8(field) : field;
+    // Checked before and after decoding: Windows-1252 grows by up to three times in UTF-8.
+    if (auto refused = AppendCellText(cell.text, field)) return refused;
+    if (cp1252_) {
+      const std::string bytes = std::move(cell.text);
+      cell.text.clear();
+      if (auto refused = AppendCellText(cell.text, Cp1252ToUtf8(bytes))) return refused;
+    }
     if (const auto number = ParseDocumentNumber(cell.text)) {
       cell.kind = CellValue::Kind::Number;
       cell.number = *number;

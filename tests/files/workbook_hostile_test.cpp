@@ -136,6 +136,8 @@ TEST_F(HostileWorkbookTest, EachEndsInAClearMessageAndLeavesTheFile) {
        WorkbookError::Damaged, "the file is damaged: its XML nests elements more than 256 deep"},
       {"a csv field of over a megabyte", "cell.csv", bytes("a," + big), WorkbookError::TooLarge,
        "too large: a cell holds more than 1 MB of text"},
+      {"a csv field that grows past a megabyte as UTF-8", "euro.csv", bytes(std::string(kMaxCellTextBytes / 2, '\x80')),
+       WorkbookError::TooLarge, "too large: a cell holds more than 1 MB of text"},
       {"a csv of over 16 MB", "huge.csv", bytes(std::string(kMaxCsvFileBytes + 1, 'x')), WorkbookError::TooLarge,
        "too large: a text file of more than 16 MB"},
       {"cut in half", "half.xlsx", bytes(goodBytes.substr(0, goodBytes.size() / 2)), WorkbookError::Damaged,
