@@ -184,6 +184,11 @@ const Sheet* Workbook::FindSheet(std::string_view name) const {
   return nullptr;
 }
 
+const CellValue* Workbook::FindCell(std::string_view sheet, CellRef ref) const {
+  const Sheet* found = FindSheet(sheet);
+  return found != nullptr ? found->Find(ref) : nullptr;
+}
+
 WorkbookRead ReadWorkbook(const std::string& path) {
   WorkbookRead result;
   if (auto failure = Read(path, ReadScope{}, result.workbook)) {
@@ -209,7 +214,7 @@ CellRead ReadOneCell(const std::string& path, std::string_view sheet, CellRef re
     result.message = "no such sheet: " + std::string(sheet);
     return result;
   }
-  if (const CellValue* value = found->Find(ref)) result.value = *value;
+  if (const CellValue* value = book.FindCell(sheet, ref)) result.value = *value;
   return result;
 }
 

@@ -42,8 +42,12 @@ std::string CellName(CellRef ref);
 
 struct CellValue {
   enum class Kind {
-    Number,   // number holds it (percentages as fractions, currencies as plain numbers)
-    Text,     // a text, a date or a time: text holds it as the document shows it
+    // number holds it: percentages as fractions, currencies as plain numbers, and an .xlsx date
+    // as its serial day (the file says it is a date only through its style, which is not read).
+    // A .csv field is a number only when it is one plainly ("-1234.5", "1E3"); "1,234.50",
+    // "(12)" or "12 Cr" stay texts for the caller to read as accountants write them.
+    Number,
+    Text,     // a text, or an .ods date or time: text holds it as the document shows it
     Boolean,  // number is 1 or 0, text "TRUE" or "FALSE"
     Error,    // a formula's error: text holds it ("#DIV/0!")
   };
@@ -67,6 +71,9 @@ struct Workbook {
   // The sheet of that name (exactly, then ignoring ASCII case), or the first sheet for an empty
   // name; null when there is none.
   const Sheet* FindSheet(std::string_view name) const;
+  // The cell at ref of that sheet (found as FindSheet does); null when the sheet is missing or the
+  // cell blank.
+  const CellValue* FindCell(std::string_view sheet, CellRef ref) const;
 };
 
 // Why a read failed. The message says it in words; the kind lets callers choose their own.

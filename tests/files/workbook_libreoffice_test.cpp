@@ -128,9 +128,7 @@ void ExpectWholeRead(const std::string& path) {
   EXPECT_EQ(cells, std::size(kCells)) << "cells held beyond those expected";
   for (const Expected& e : kCells) {
     SCOPED_TRACE(std::string(e.sheet) + "!" + e.cell);
-    const Sheet* sheet = read.workbook.FindSheet(e.sheet);
-    ASSERT_NE(sheet, nullptr);
-    const CellValue* cell = sheet->Find(*ParseCellRef(e.cell));
+    const CellValue* cell = read.workbook.FindCell(e.sheet, *ParseCellRef(e.cell));
     ASSERT_NE(cell, nullptr);
     ExpectCell(*cell, e);
   }

@@ -192,8 +192,12 @@ TEST_F(WorkbookReaderTest, OneCellFindsTheSheetAndTellsBlankCells) {
     const CellRead read = ReadOneCell(c.path, c.sheet, *ParseCellRef(c.cell));
     EXPECT_EQ(read.error, c.error) << read.message;
     ASSERT_EQ(read.value.has_value(), c.number.has_value());
+    // A whole read finds the same cell by the same rules.
+    const CellValue* found = ReadWorkbook(c.path).workbook.FindCell(c.sheet, *ParseCellRef(c.cell));
+    ASSERT_EQ(found != nullptr, c.number.has_value());
     if (c.number) {
       EXPECT_EQ(read.value->number, *c.number);
+      EXPECT_EQ(found->number, *c.number);
     }
   }
   EXPECT_EQ(ReadOneCell(ods, "Costs", CellRef{}).message, "no such sheet: Costs");
