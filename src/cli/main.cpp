@@ -34,6 +34,8 @@ constexpr std::string_view kUsageText =
     "  export MODEL.FIN OUT.xlsx         write a workbook: accounts, results, live formulas\n"
     "  import TEXT.TXT OUT.FIN [--with PROFILE]\n"
     "                                    import a text file (default profile KeldrayText)\n"
+    "  import BOOK.xlsx|BOOK.ods|BOOK.csv OUT.FIN\n"
+    "                                    import a sheet: cell names in column A, amounts in B\n"
     "  consolidate units|periods OUT.FIN IN.FIN...\n"
     "                                    consolidate model files, first to last\n"
     "  rollover MODEL.FIN OUT.FIN        roll a model over to the next period\n"

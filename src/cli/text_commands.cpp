@@ -17,6 +17,7 @@
 #include "files/text_export.h"
 #include "files/text_import.h"
 #include "files/workbook_export.h"
+#include "files/workbook_import.h"
 #include "model/model.h"
 
 namespace keldray::cli {
@@ -29,6 +30,7 @@ struct ImportArguments {
   std::string text;
   std::string out;
   std::string profile = kDefaultImportProfile;
+  bool profileGiven = false;
 };
 
 std::optional<ImportArguments> ParseImport(const Arguments& args) {
@@ -38,6 +40,7 @@ std::optional<ImportArguments> ParseImport(const Arguments& args) {
     if (args[i] == "--with") {
       if (i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
       parsed.profile = args[++i];
+      parsed.profileGiven = true;
     } else {
       positional.push_back(args[i]);
     }
@@ -73,7 +76,7 @@ int RunExport(const Options& options, const Arguments& args) {
 int RunImport(const Options& options, const Arguments& args) {
   const auto parsed = ParseImport(args);
   if (!parsed) {
-    std::fprintf(stderr, "keldray-cli: usage: import TEXT.TXT OUT.FIN [--with PROFILE]\n");
+    std::fprintf(stderr, "keldray-cli: usage: import TEXT.TXT|BOOK.xlsx|BOOK.ods|BOOK.csv OUT.FIN [--with PROFILE]\n");
     return kUsage;
   }
   const std::string profilePath = options.profile.empty() ? DefaultProfilePath() : options.profile;
@@ -89,9 +92,12 @@ int RunImport(const Options& options, const Arguments& args) {
       return kUsage;
     }
   }
+  // A .csv without a profile named is a sheet in the spreadsheet's layout.
+  const bool workbook = IsWorkbookName(parsed->text) || (!parsed->profileGiven && EndsWithNoCase(parsed->text, ".csv"));
   const ImportStatus status = parsed->text == kStandardInput
                                   ? ImportTextBytes(model, loaded, ini, parsed->profile, parsed->text, bytes)
-                                  : ImportText(model, loaded, ini, parsed->profile, parsed->text);
+                              : workbook ? ImportWorkbook(model, loaded, ini, parsed->text)
+                                         : ImportText(model, loaded, ini, parsed->profile, parsed->text);
   switch (status) {
     case ImportStatus::Imported:
       break;

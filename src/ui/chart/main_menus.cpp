@@ -10,6 +10,7 @@
 #include "files/text_export.h"
 #include "files/text_import.h"
 #include "files/workbook_export.h"
+#include "files/workbook_import.h"
 #include "model/typing_rules.h"
 #include "solver/target_solver.h"
 #include "ui/host/cell_box.h"
@@ -53,6 +54,7 @@ constexpr MenuItem kMenuBar[] = {
     {"mnuFileImport", "mnuFileImportFundvale", "&Fundvale", "", kPlain},
     {"mnuFileImport", "mnuFileImportBrackle", "&Brackle", "", kPlain},
     {"mnuFileImport", "mnuFileImportLedgrix", "&Ledgrix", "", kPlain},
+    {"mnuFileImport", "mnuFileImportSpreadsheet", "&Spreadsheet...", "", kPlain},
     {"mnuFile", "mnuFilePrint", "&Print...", "Ctrl+Shift+F12", kPlain},
     {"mnuFile", "mnuFilePrintSetup", "P&rint Setup...", "", kPlain},
     {"mnuFile", "mnuFileOntheWeb", "On-the-&Web", "", kPlain},
@@ -287,6 +289,12 @@ void frmDuPont::wireMenus() {
       host_.RefocusCurrentCell();
     });
   }
+  on("mnuFileImportSpreadsheet", [this, &model] {
+    if (ImportWorkbook(model, host_.importProfile(), host_.profile()) == ImportStatus::Imported) {
+      ShowRevenueIncrease();
+    }
+    host_.RefocusCurrentCell();
+  });
   on("mnuEditUndo", [&model] { model.SwapWithSaved(false); });
   on("mnuEditRedo", [&model] { model.SwapWithSaved(false); });
   on("mnuMemorySwap", [&model] { model.SwapWithSaved(false); });

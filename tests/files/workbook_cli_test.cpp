@@ -172,5 +172,68 @@ TEST_F(WorkbookTest, AWorkbookThatCannotBeWrittenLeavesTheOldFileAndSaysWhy) {
   EXPECT_EQ(testing::RunCli(folder, "export '" + model + "' no/such/folder/book.xlsx").status, 3);
 }
 
+// The shipped sheet, saved as each program saves it, imports in one step.
+TEST_F(WorkbookTest, TheAccountsSheetImportsFromEachFormatAsOneStep) {
+  const std::string sheet = std::string(KELDRAY_DATA) + "/Excel_to_Keldray.xlsx";
+  ASSERT_TRUE(calc.Convert({sheet}, "ods", folder.Path().string()));
+  ASSERT_TRUE(calc.Convert({sheet}, testing::Calc::kCsv, folder.Path().string()));
+  for (const std::string book : {sheet, folder.File("Excel_to_Keldray.ods"), folder.File("Excel_to_Keldray.csv")}) {
+    SCOPED_TRACE(book);
+    const testing::CliRun run = testing::RunCli(folder, "import '" + book + "' imported.FIN");
+    ASSERT_EQ(run.status, 0) << run.err;
+    testing::RecordingHost host;
+    Model model(host);
+    ASSERT_EQ(OpenModelFile(model, folder.File("imported.FIN")), OpenResult::Opened);
+    EXPECT_TRUE(model.DataEntryMode);
+    EXPECT_EQ(model.cells[kRevenue].Value, 2400000);
+    EXPECT_EQ(model.cells[kVariableCOGS].Value, 960000);
+    EXPECT_EQ(model.cells[kFixedCOGS].Value, 420000);
+    EXPECT_EQ(model.cells[kDebtors].Value, 330000);
+  }
+}
+
+TEST_F(WorkbookTest, ASheetOfFiguresAsAccountantsPrintThemOrOfTextLinesImports) {
+  testing::WriteFileBytes(folder.File("figures.csv"),
+                          "Cell name,Amount\nRevenue,\"1,200,000\"\nFixed COGS,$300000\nSundry Income,(5000)\n");
+  testing::WriteFileBytes(folder.File("lines.csv"), ",,\"\"\"Revenue\"\", 900\"\n");
+  struct Case {
+    const char* book;
+    double revenue;
+  };
+  for (const Case& c : {Case{"figures.csv", 1200000}, Case{"lines.csv", 900}}) {
+    SCOPED_TRACE(c.book);
+    const testing::CliRun run = testing::RunCli(folder, std::string("import ") + c.book + " out.FIN");
+    ASSERT_EQ(run.status, 0) << run.err;
+    testing::RecordingHost host;
+    Model model(host);
+    ASSERT_EQ(OpenModelFile(model, folder.File("out.FIN")), OpenResult::Opened);
+    EXPECT_EQ(model.cells[kRevenue].Value, c.revenue);
+    if (c.revenue == 1200000) {
+      EXPECT_EQ(model.cells[kFixedCOGS].Value, 300000);
+      EXPECT_EQ(model.cells[kSundryIncome].Value, -5000);
+    }
+  }
+}
+
+TEST_F(WorkbookTest, WhatIsNotAReadableWorkbookIsRefusedAndNothingIsWritten) {
+  testing::WriteFileBytes(folder.File("notes.xlsx"), "these are notes, not a workbook");
+  struct Case {
+    std::string book;
+    const char* says;
+  };
+  const Case cases[] = {
+      {folder.File("notes.xlsx"), "damaged"},
+      {std::string(KELDRAY_DATA) + "/Excel_to_Keldray.XLS", ".xlsx"},
+      {folder.File("missing.ods"), "no such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.book);
+    const testing::CliRun run = testing::RunCli(folder, "import '" + c.book + "' out.FIN");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(folder.File("out.FIN")));
+  }
+}
+
 }  // namespace
 }  // namespace keldray
