@@ -1,7 +1,10 @@
 // keldray-cli export and import: the model as "Keldray Text", and text files read through a profile.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli_host.h"
@@ -13,6 +16,8 @@
 #include "files/places.h"
 #include "files/text_export.h"
 #include "files/text_import.h"
+#include "files/workbook_export.h"
+#include "files/workbook_import.h"
 #include "model/model.h"
 
 namespace keldray::cli {
@@ -25,6 +30,7 @@ struct ImportArguments {
   std::string text;
   std::string out;
   std::string profile = kDefaultImportProfile;
+  bool profileGiven = false;
 };
 
 std::optional<ImportArguments> ParseImport(const Arguments& args) {
@@ -34,6 +40,7 @@ std::optional<ImportArguments> ParseImport(const Arguments& args) {
     if (args[i] == "--with") {
       if (i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
       parsed.profile = args[++i];
+      parsed.profileGiven = true;
     } else {
       positional.push_back(args[i]);
     }
@@ -44,25 +51,32 @@ std::optional<ImportArguments> ParseImport(const Arguments& args) {
   return parsed;
 }
 
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  return std::equal(end.begin(), end.end(), text.end() - std::ptrdiff_t(end.size()),
+                    [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
+}
+
 }  // namespace
 
 int RunExport(const Options& options, const Arguments& args) {
   if (args.size() != 2) {
-    std::fprintf(stderr, "keldray-cli: usage: export MODEL.FIN OUT.TXT\n");
+    std::fprintf(stderr, "keldray-cli: usage: export MODEL.FIN OUT.TXT|OUT.xlsx\n");
     return kUsage;
   }
   if (OutputIsAnInput(args[1], {args[0]})) return kUsage;
   CliHost host(options.answer);
   Model model(host);
   if (const int opened = OpenInputModel(model, args[0]); opened != kSuccess) return opened;
-  if (!ExportText(model, args[1])) return kNotWritten;
+  const bool workbook = EndsWithNoCase(args[1], ".xlsx");
+  if (!(workbook ? ExportWorkbook(model, args[1]) : ExportText(model, args[1]))) return kNotWritten;
   return host.Warned() ? kWarned : kSuccess;
 }
 
 int RunImport(const Options& options, const Arguments& args) {
   const auto parsed = ParseImport(args);
   if (!parsed) {
-    std::fprintf(stderr, "keldray-cli: usage: import TEXT.TXT OUT.FIN [--with PROFILE]\n");
+    std::fprintf(stderr, "keldray-cli: usage: import TEXT.TXT|BOOK.xlsx|BOOK.ods|BOOK.csv OUT.FIN [--with PROFILE]\n");
     return kUsage;
   }
   const std::string profilePath = options.profile.empty() ? DefaultProfilePath() : options.profile;
@@ -78,9 +92,12 @@ int RunImport(const Options& options, const Arguments& args) {
       return kUsage;
     }
   }
+  // A .csv without a profile named is a sheet in the spreadsheet's layout.
+  const bool workbook = IsWorkbookName(parsed->text) || (!parsed->profileGiven && EndsWithNoCase(parsed->text, ".csv"));
   const ImportStatus status = parsed->text == kStandardInput
                                   ? ImportTextBytes(model, loaded, ini, parsed->profile, parsed->text, bytes)
-                                  : ImportText(model, loaded, ini, parsed->profile, parsed->text);
+                              : workbook ? ImportWorkbook(model, loaded, ini, parsed->text)
+                                         : ImportText(model, loaded, ini, parsed->profile, parsed->text);
   switch (status) {
     case ImportStatus::Imported:
       break;

@@ -15,9 +15,10 @@ class Model;
 class Profile;
 class RecentFiles;
 
-inline constexpr std::array<std::string_view, 12> kSampleFiles = {
-    "DEMO1.FIN",   "SAMPLE1.FIN", "SAMPLE2.FIN", "SAMPLE3.FIN", "SAMPLE5.FIN", "ZGTOUR.FIN",
-    "ZLEARN1.FIN", "ZLEARN2.FIN", "ZLEARN3.FIN", "ZLEARN4.FIN", "ZLEARN5.FIN", "Excel_to_Keldray.XLS",
+inline constexpr std::array<std::string_view, 13> kSampleFiles = {
+    "DEMO1.FIN",   "SAMPLE1.FIN", "SAMPLE2.FIN",          "SAMPLE3.FIN",          "SAMPLE5.FIN",
+    "ZGTOUR.FIN",  "ZLEARN1.FIN", "ZLEARN2.FIN",          "ZLEARN3.FIN",          "ZLEARN4.FIN",
+    "ZLEARN5.FIN", "Excel_to_Keldray.XLS", "Excel_to_Keldray.xlsx",
 };
 
 // The person's documents folder: $XDG_DOCUMENTS_DIR, else the one named in user-dirs.dirs, else

@@ -2,15 +2,15 @@
 // that run when a menu drops down, and the states the modes set.
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
 
 #include "files/model_document.h"
 #include "files/rollover.h"
 #include "files/text_export.h"
 #include "files/text_import.h"
+#include "files/workbook_export.h"
+#include "files/workbook_import.h"
 #include "model/typing_rules.h"
 #include "solver/target_solver.h"
 #include "ui/host/cell_box.h"
@@ -48,11 +48,13 @@ constexpr MenuItem kMenuBar[] = {
     {"mnuFile", "mnuFileSaveAs", "Save &As", "F12", kDisabled | kSeparatorAfter},
     {"mnuFile", "mnuFileExport", "&Export", "", kDisabled},
     {"mnuFileExport", "mnuFileSaveTextAs", "&Keldray Text", "", kPlain},
+    {"mnuFileExport", "mnuFileSaveWorkbookAs", "&Spreadsheet (.xlsx)...", "", kPlain},
     {"mnuFile", "mnuFileImport", "&Import", "", kPlain},
     {"mnuFileImport", "mnuFileImportKeldray", "&Keldray Text", "", kPlain},
     {"mnuFileImport", "mnuFileImportFundvale", "&Fundvale", "", kPlain},
     {"mnuFileImport", "mnuFileImportBrackle", "&Brackle", "", kPlain},
     {"mnuFileImport", "mnuFileImportLedgrix", "&Ledgrix", "", kPlain},
+    {"mnuFileImport", "mnuFileImportSpreadsheet", "&Spreadsheet...", "", kPlain},
     {"mnuFile", "mnuFilePrint", "&Print...", "Ctrl+Shift+F12", kPlain},
     {"mnuFile", "mnuFilePrintSetup", "P&rint Setup...", "", kPlain},
     {"mnuFile", "mnuFileOntheWeb", "On-the-&Web", "", kPlain},
@@ -186,25 +188,12 @@ void frmDuPont::editMenuOpening() {
   const CellTable& cells = model.cells;
   Action("mnuEditAcceptPriceIncrease")
       ->setEnabled(cells[kRevenuePriceIncreasePct].Value != 0 || cells[kRevenueVolumeIncreasePct].Value != 0);
-  for (const char* name : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditPasteLink"}) {
-    Action(name)->setEnabled(false);
-  }
-  auto* box = qobject_cast<CellBox*>(QApplication::focusWidget());
-  if (!box) return;
-  const int cell = model.CurrentCell;
-  const bool pasteable = cell != -1 && (!cells[cell].Has(flags::Ratio | flags::Derived) ||
-                                        cell == kPriceEarningsRatio || cell == kNumberOfShares);
-  const QMimeData* clipboard = QApplication::clipboard()->mimeData();
-  if (clipboard && clipboard->hasText()) {
-    Action("mnuEditPaste")->setEnabled(!model.DataEntryMode || pasteable || cell == -1);
-  }
-  if (clipboard && clipboard->hasFormat("application/x-keldray-link")) {
-    Action("mnuEditPasteLink")->setEnabled(pasteable);
-  }
-  if (box->text() != QString(11, ' ') && box->hasSelectedText()) {
-    Action("mnuEditCopy")->setEnabled(true);
-    Action("mnuEditCut")->setEnabled(pasteable || !model.DataEntryMode || cell == -1);
-  }
+  const BoxHandlers::EditCommands available =
+      host_.handlers().Available(qobject_cast<CellBox*>(QApplication::focusWidget()));
+  Action("mnuEditCut")->setEnabled(available.cut);
+  Action("mnuEditCopy")->setEnabled(available.copy);
+  Action("mnuEditPaste")->setEnabled(available.paste);
+  Action("mnuEditPasteLink")->setEnabled(available.pasteLink);
 }
 
 void frmDuPont::ShowModes() {
@@ -284,6 +273,10 @@ void frmDuPont::wireMenus() {
     ExportText(model);
     host_.RefocusCurrentCell();
   });
+  on("mnuFileSaveWorkbookAs", [this, &model] {
+    ExportWorkbook(model, std::nullopt);
+    host_.RefocusCurrentCell();
+  });
   const std::pair<const char*, const char*> imports[] = {{"mnuFileImportKeldray", "KeldrayText"},
                                                          {"mnuFileImportFundvale", "Fundvale"},
                                                          {"mnuFileImportBrackle", "Brackle"},
@@ -296,6 +289,12 @@ void frmDuPont::wireMenus() {
       host_.RefocusCurrentCell();
     });
   }
+  on("mnuFileImportSpreadsheet", [this, &model] {
+    if (ImportWorkbook(model, host_.importProfile(), host_.profile()) == ImportStatus::Imported) {
+      ShowRevenueIncrease();
+    }
+    host_.RefocusCurrentCell();
+  });
   on("mnuEditUndo", [&model] { model.SwapWithSaved(false); });
   on("mnuEditRedo", [&model] { model.SwapWithSaved(false); });
   on("mnuMemorySwap", [&model] { model.SwapWithSaved(false); });

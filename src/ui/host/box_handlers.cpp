@@ -4,8 +4,11 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QMenu>
 #include <QMimeData>
+#include <optional>
 
+#include "files/figure_text.h"
 #include "model/cell_display.h"
 #include "model/typing_rules.h"
 #include "ui/host/cell_box.h"
@@ -17,6 +20,14 @@ namespace {
 
 const QString kPlaceholder = QString::fromLatin1(kEmptyValueText.data(), qsizetype(kEmptyValueText.size()));
 const QString kBlank = QString::fromLatin1(kBlankEntry.data(), qsizetype(kBlankEntry.size()));
+
+// The clipboard's text as a message quotes it: on one line, and not a page long.
+std::string QuotedClipboard(const QString& text) {
+  QString line = text.simplified();
+  constexpr int kLongest = 60;
+  if (line.size() > kLongest) line = line.left(kLongest) + QStringLiteral("...");
+  return line.toStdString();
+}
 
 }  // namespace
 
@@ -91,6 +102,10 @@ void BoxHandlers::Commit(CellBox* box) {
     box->setFocus();
     return;
   }
+  CommitValue(box, value);
+}
+
+void BoxHandlers::CommitValue(CellBox* box, double value) {
   box->setText(QString::fromStdString(EntryText(value, allowances_.decimals)));
   if (host_.model().TargetMode && host_.onTargetEntry) {
     host_.onTargetEntry(box, value);
@@ -124,11 +139,12 @@ bool BoxHandlers::KeyPress(CellBox* box, QKeyEvent* event) {
     QApplication::beep();
     return true;
   }
+  // Copying changes nothing, so it works in boxes that take no typing too.
+  if (control && key == Qt::Key_C) return Copy(box), true;
   if (allowances_.ReadOnly()) {
     RefuseReadOnly(box);
     return true;
   }
-  if (control && key == Qt::Key_C) return Copy(box), true;
   if (control && key == Qt::Key_X) return Cut(box), true;
   if (control && key == Qt::Key_V) return Paste(box), true;
   switch (key) {
@@ -220,12 +236,12 @@ void BoxHandlers::TypeText(CellBox* box, const QString& text) {
 }
 
 void BoxHandlers::Copy(CellBox* box) {
-  QString selected = box->selectedText();
+  QString selected = box->hasSelectedText() ? box->selectedText() : box->text();
   selected.remove(',');
   bool number = false;
   selected.trimmed().toDouble(&number);
   auto* data = new QMimeData;
-  data->setText(number ? selected : QString());
+  data->setText(number ? selected.trimmed() : QString());
   // The box's link reference, for programs that link to a figure of the model.
   data->setData("application/x-keldray-link", QStringLiteral("keldray|DuPont!txtFA(%1)").arg(box->Index()).toUtf8());
   QApplication::clipboard()->setMimeData(data);
@@ -236,6 +252,69 @@ void BoxHandlers::Cut(CellBox* box) {
   box->del();
 }
 
-void BoxHandlers::Paste(CellBox* box) { TypeText(box, QApplication::clipboard()->text()); }
+void BoxHandlers::Paste(CellBox* box) {
+  if (box->Cell() < 1) return;
+  if (allowances_.ReadOnly()) {
+    RefuseReadOnly(box);
+    return;
+  }
+  const QString text = QApplication::clipboard()->text();
+  const std::optional<double> figure = ReadFigure(text.toStdString());
+  if (!figure) {
+    host_.SetPointer(Pointer::NoDrop);
+    host_.model().Warn("The clipboard holds \"" + QuotedClipboard(text) +
+                       "\", which is not one figure. Nothing was pasted.");
+    host_.SetPointer(Pointer::Normal);
+    host_.RefocusCurrentCell();
+    return;
+  }
+  const double value = host_.model().cells.RoundToCellPrecision(*figure, box->Cell());
+  // Entered as Enter enters a typed figure: left, committed, and the box taken up again.
+  leftAButton_ = false;
+  previousCell_ = box->Cell();
+  leaveDone_ = true;
+  CommitValue(box, value);
+  if (box->hasFocus()) GotFocus(box);
+}
+
+BoxHandlers::EditCommands BoxHandlers::Available(const CellBox* box) const {
+  const Model& model = host_.model();
+  EditCommands commands;
+  if (!box || model.DeltaMode || model.TargetMode) return commands;
+  const CellTable& cells = model.cells;
+  const int cell = box->Cell();
+  const bool pasteable = cell > 0 && (!cells[cell].Has(flags::Ratio | flags::Derived) ||
+                                      cell == kPriceEarningsRatio || cell == kNumberOfShares);
+  const QMimeData* clipboard = QApplication::clipboard()->mimeData();
+  if (clipboard && clipboard->hasText()) commands.paste = !model.DataEntryMode || pasteable || cell < 1;
+  if (clipboard && clipboard->hasFormat("application/x-keldray-link")) commands.pasteLink = pasteable;
+  if (box->text() != kBlank && box->hasSelectedText()) {
+    commands.copy = true;
+    commands.cut = pasteable || !model.DataEntryMode || cell < 1;
+  }
+  return commands;
+}
+
+void BoxHandlers::ShowMenu(CellBox* box, const QPoint& where) {
+  if (!box->hasFocus()) box->setFocus(Qt::OtherFocusReason);
+  const EditCommands available = Available(box);
+  QMenu menu(box);
+  menu.setObjectName(QStringLiteral("mnuBox"));
+  const struct {
+    const char* text;
+    const char* keys;
+    bool enabled;
+    void (BoxHandlers::*command)(CellBox*);
+  } items[] = {{"Cu&t", "Ctrl+X", available.cut, &BoxHandlers::Cut},
+               {"&Copy", "Ctrl+C", available.copy, &BoxHandlers::Copy},
+               {"&Paste", "Ctrl+V", available.paste, &BoxHandlers::Paste}};
+  for (const auto& item : items) {
+    QAction* action =
+        menu.addAction(QString::fromLatin1(item.text), [this, box, command = item.command] { (this->*command)(box); });
+    action->setShortcut(QKeySequence(QString::fromLatin1(item.keys)));
+    action->setEnabled(item.enabled);
+  }
+  menu.exec(where);
+}
 
 }  // namespace keldray

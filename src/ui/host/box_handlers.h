@@ -8,6 +8,7 @@
 #include "ui/host/entry_rules.h"
 
 class QKeyEvent;
+class QPoint;
 class QWidget;
 
 namespace keldray {
@@ -32,9 +33,19 @@ class BoxHandlers {
 
   // Types text into the focused box as keystrokes, so every character meets the same rules.
   void TypeText(CellBox* box, const QString& text);
+  // The box's selection, or its whole figure when nothing is selected, as a plain number.
   void Copy(CellBox* box);
   void Cut(CellBox* box);
+  // Enters the clipboard's figure as it was copied ("(1,234.56)", "12.5%"), rounded to the box's
+  // decimals, through the ordinary entry; text that is not one figure is refused, quoted.
   void Paste(CellBox* box);
+  // Which of the Edit menu's box commands apply to the box with the focus.
+  struct EditCommands {
+    bool cut = false, copy = false, paste = false, pasteLink = false;
+  };
+  EditCommands Available(const CellBox* box) const;
+  // The box's right-click menu: the Edit menu's box commands, under the same rules.
+  void ShowMenu(CellBox* box, const QPoint& where);
 
   // Focus entry again on the box being edited, when its cell is shown anew.
   void Reenter(CellBox* box);
@@ -46,6 +57,7 @@ class BoxHandlers {
  private:
   void EndBoxGotFocus(CellBox* box);
   void Commit(CellBox* box);
+  void CommitValue(CellBox* box, double value);
   void RefuseReadOnly(CellBox* box);
   static void MoveFocus(bool next);
 

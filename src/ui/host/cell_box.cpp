@@ -1,6 +1,7 @@
 #include "ui/host/cell_box.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 
 #include "model/help_topics.h"
@@ -13,7 +14,6 @@ CellBox::CellBox(QWidget* parent, BoxHandlers& handlers, const QString& screen, 
   setObjectName(QStringLiteral("txt%1_%2").arg(screen).arg(index));
   setFrame(false);
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  setContextMenuPolicy(Qt::NoContextMenu);  // copy and paste go through the Edit menu's rules
   setTextMargins(0, 0, 2, 0);
   // F1 opens the topic of the cell; a window may give its box another.
   if (const int topic = CellHelpTopic(cell); topic > 0) setProperty("helpTopic", topic);
@@ -53,6 +53,9 @@ bool CellBox::event(QEvent* event) {
   }
   return QLineEdit::event(event);
 }
+
+// Copy and paste go through the figure rules, never the text box's own menu.
+void CellBox::contextMenuEvent(QContextMenuEvent* event) { handlers_.ShowMenu(this, event->globalPos()); }
 
 void CellBox::mousePressEvent(QMouseEvent* event) {
   handlers_.MouseDown();

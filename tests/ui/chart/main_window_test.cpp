@@ -5,15 +5,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "on_screen.h"
 #include "scripted_host.h"
 #include "support/example_models.h"
+#include "support/temp_dir.h"
 #include "solver/target_solver.h"
 #include "ui/host/cell_box.h"
 #include "ui/chart/chart_layout.h"
@@ -200,12 +203,12 @@ TEST_F(MainWindowTest, CopyAndPasteMeetTheFigureRules) {
   model().cells[kVariableExpensesPct].Value = 10;
   model().ShowCell(kVariableExpensesPct);
 
-  QApplication::clipboard()->setText("12a3");
+  QApplication::clipboard()->setText("123");
   CellBox* fixedCogs = Enter(42);
   host.handlers().Paste(fixedCogs);
   EXPECT_EQ(fixedCogs->text(), "123");
-  Leave(fixedCogs);
   EXPECT_EQ(model().cells[kFixedCOGS].Value, 123);
+  Leave(fixedCogs);
 
   window.PrepareMenu("mnuEdit");
   EXPECT_TRUE(window.Action("mnuEditCopy")->isEnabled());  // the next box, its text selected
@@ -218,6 +221,100 @@ TEST_F(MainWindowTest, CopyAndPasteMeetTheFigureRules) {
   for (const char* item : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste"}) {
     EXPECT_FALSE(window.Action(item)->isEnabled()) << item;  // a button is no text box
   }
+}
+
+TEST_F(MainWindowTest, PasteEntersTheFigureThatWasCopiedOrRefusesIt) {
+  ASSERT_LT(model().cells[kRevenuePriceIncreasePct].MinValue, 0);  // a box that takes a sign
+  ASSERT_GE(model().cells[kRevenue].MinValue, 0);                  // one that does not
+  struct Case {
+    const char* what;
+    int cell;
+    const char* clipboard;
+    double value;         // the cell's value afterwards
+    const char* message;  // the start of the one message, or "" for none
+  };
+  const Case cases[] = {
+      {"a figure with decimals in a whole-number box is rounded", kRevenue, "1234.56", 1235, ""},
+      {"thousands marks and a line end as a spreadsheet copies", kRevenue, "1,500\r\n", 1500, ""},
+      {"a currency sign", kRevenue, "$ 2,000", 2000, ""},
+      {"brackets make it negative", kRevenuePriceIncreasePct, "(2.50)", -2.5, ""},
+      {"a percentage", kRevenuePriceIncreasePct, "7.25%", 7.25, ""},
+      {"a sign where none is allowed", kRevenue, "-5", 1000, "-5 is less than the minimum value of Revenue"},
+      {"letters and digits", kRevenue, "12a3", 1000,
+       "The clipboard holds \"12a3\", which is not one figure. Nothing was pasted."},
+      {"two spreadsheet cells", kRevenue, "100\t200", 1000, "The clipboard holds \"100 200\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model().EnterValue(kRevenuePriceIncreasePct, 0);
+    model().EnterValue(kRevenue, 1000);
+    host.messages.clear();
+    QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+    CellBox* box = Enter(model().cells[c.cell].BoxFA);
+    host.handlers().Paste(box);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(model().cells[c.cell].Value, c.value);
+    if (*c.message) {
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_EQ(host.LastText().rfind(c.message, 0), 0u) << host.LastText();
+    } else {
+      EXPECT_TRUE(host.messages.empty()) << host.LastText();
+      EXPECT_TRUE(model().UndoEnabled);  // an entry of its own, with its undo point
+    }
+    if (c.value != 0) EXPECT_EQ(box->text().toStdString(), model().FormatCellValue(c.value, c.cell));
+    Leave(box);
+  }
+}
+
+TEST_F(MainWindowTest, ACalculatedBoxInDataEntryModeCopiesWithCtrlC) {
+  model().EnterDataEntryMode();
+  QApplication::processEvents();
+  CellBox* ebit = Enter(100);
+  host.messages.clear();
+  QApplication::clipboard()->clear();
+  QTest::keyClick(ebit, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(host.messages.empty()) << host.LastText();
+  ASSERT_NE(model().cells[kEarningsBeforeInterestTax].Value, 0);
+  EXPECT_EQ(QApplication::clipboard()->text(), QString::number(model().cells[kEarningsBeforeInterestTax].Value));
+}
+
+TEST_F(MainWindowTest, EveryBoxHasTheEditCommandsOnItsRightClickMenu) {
+  QApplication::clipboard()->setText("250");
+  CellBox* fixedCogs = Box(42);
+  std::vector<std::pair<QString, bool>> shown;
+  QWidget* focused = nullptr;
+  QTimer::singleShot(0, [&shown, &focused] {
+    focused = QApplication::focusWidget();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    for (QAction* action : popup->actions()) shown.emplace_back(action->text(), action->isEnabled());
+    popup->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), fixedCogs->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(fixedCogs, &event);
+  EXPECT_EQ(focused, fixedCogs);  // the commands act on the box clicked
+  // The offscreen platform hands neither the window nor the focus back after a popup.
+  ASSERT_TRUE(testing::ShowActive(window));
+  fixedCogs->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(fixedCogs->hasFocus());
+  window.PrepareMenu("mnuEdit");
+  const std::vector<std::pair<QString, bool>> edit = {
+      {QStringLiteral("Cu&t"), window.Action("mnuEditCut")->isEnabled()},
+      {QStringLiteral("&Copy"), window.Action("mnuEditCopy")->isEnabled()},
+      {QStringLiteral("&Paste"), window.Action("mnuEditPaste")->isEnabled()}};
+  EXPECT_EQ(shown, edit);
+  EXPECT_TRUE(edit[2].second);
+}
+
+TEST_F(MainWindowTest, FileExportSpreadsheetWritesTheWorkbookThePersonNames) {
+  testing::TempDir folder;
+  host.chosenFiles.push_back(folder.File("accounts.xlsx"));
+  window.PrepareMenu("mnuFile");
+  ASSERT_TRUE(window.Action("mnuFileExport")->isEnabled());
+  window.Action("mnuFileSaveWorkbookAs")->trigger();
+  EXPECT_TRUE(host.messages.empty()) << host.LastText();
+  EXPECT_EQ(testing::ReadFileBytes(folder.File("accounts.xlsx")).substr(0, 2), "PK");  // a zip, as workbooks are
 }
 
 TEST_F(MainWindowTest, CaptionsFitTheirBoxesAtEverySize) {
