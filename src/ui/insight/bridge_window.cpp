@@ -91,6 +91,8 @@ void frmBridge::ShowTable() {
   const int cell = bridge_.cell;
   const auto format = [&model, cell](double v) { return Text(model.FormatCellValue(v, cell)); };
   const auto change = [&format](double v) { return (v > 0 ? QStringLiteral("+") : QString()) + format(v); };
+  // Rows are reused from the last run: a cell this run leaves blank must not keep its old figure.
+  table_->clearContents();
   table_->setRowCount(int(bridge_.groups.size()) + 2);
   auto put = [this](int row, int column, const QString& text) {
     auto* item = new QTableWidgetItem(text);

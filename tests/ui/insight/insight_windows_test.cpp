@@ -111,6 +111,29 @@ TEST_F(InsightWindowsTest, BridgeShowsTheMemoryAgainstTheModelAndFollowsEntries)
   model().ToggleDelta();
 }
 
+// A run with fewer groups than the last must not leave the last run's figures in the rows it reuses.
+TEST_F(InsightWindowsTest, BridgeTableKeepsNothingFromTheLastRun) {
+  ASSERT_TRUE(model().EnterValue(kFixedCOGS, 140));
+  window.Action(QStringLiteral("mnuViewBridge"))->trigger();
+  Settle();
+  Choose(bridge->ResultChooser(), kEarningsBeforeInterestTax);
+  const auto* table = bridge->findChild<QTableWidget*>(QStringLiteral("grdBridge"));
+  ASSERT_EQ(table->rowCount(), 3);
+
+  model().SaveUndoPoint(true);  // the memory now holds the model on screen: nothing moved
+  bridge->Refresh();
+  ASSERT_TRUE(bridge->Figures().groups.empty());
+  ASSERT_EQ(table->rowCount(), 2);
+  EXPECT_EQ(table->item(1, 0)->text(), "Model on screen");
+  for (int row = 0; row < table->rowCount(); ++row) {
+    for (int column = 2; column < table->columnCount(); ++column) {
+      const QTableWidgetItem* item = table->item(row, column);
+      EXPECT_TRUE(!item || item->text().isEmpty()) << "row " << row << " column " << column << ": "
+                                                   << item->text().toStdString();
+    }
+  }
+}
+
 TEST_F(InsightWindowsTest, BridgeChartFollowsTheColourScheme) {
   ASSERT_TRUE(model().EnterValue(kFixedCOGS, 140));  // EBIT falls
   window.Action(QStringLiteral("mnuViewBridge"))->trigger();
