@@ -271,6 +271,38 @@ TEST_F(InsightWindowsTest, SensitivityMeasuresWithoutTouchingTheModel) {
   model().ToggleDelta();
 }
 
+// The window reads as the command line prints: each row names the driver, its value and the two
+// values tried, a move stopped at a limit is marked and explained, and in Data Entry Mode the
+// window says what is moved and what is held.
+TEST_F(InsightWindowsTest, SensitivityRowsShowTheValuesTriedAndTheWindowSaysWhatIsHeld) {
+  model().cells[kInterestPct].Value = 8.65;
+  ASSERT_EQ(Recalculate(model().cells), 0);
+  window.Action(QStringLiteral("mnuViewSensitivity"))->trigger();
+  Settle();
+  Choose(sensitivity->ResultChooser(), kBusinessValue);
+  Choose(sensitivity->StepChooser(), 10);
+  const auto* summary = sensitivity->findChild<QLabel*>(QStringLiteral("lblSummary"));
+  const std::vector<TornadoChart::Bar>& bars = sensitivity->Chart()->Bars();
+  ASSERT_EQ(bars.size(), sensitivity->Figures().drivers.size());
+  bool interestShown = false;
+  for (size_t r = 0; r < bars.size(); ++r) {
+    const DriverSwing& d = sensitivity->Figures().drivers[r];
+    EXPECT_EQ((bars[r].label + QStringLiteral(" ") + bars[r].values).toStdString(), DriverMoves(model(), d));
+    interestShown |= bars[r].label == QStringLiteral("Interest %") &&
+                     bars[r].values == QStringLiteral("8.65 \u2192 0.00 (limit) / 18.65");
+  }
+  EXPECT_TRUE(interestShown);
+  EXPECT_TRUE(summary->text().contains(QStringLiteral("(limit)\u201d: a move stopped at the driver's limit")))
+      << summary->text().toStdString();
+  EXPECT_FALSE(summary->text().contains(QStringLiteral("Data Entry Mode")));
+
+  model().EnterDataEntryMode();
+  sensitivity->Refresh();
+  EXPECT_TRUE(sensitivity->Figures().dataEntryMode);
+  EXPECT_TRUE(summary->text().contains(QString::fromUtf8(kDataEntryModeNote.data(), qsizetype(kDataEntryModeNote.size()))))
+      << summary->text().toStdString();
+}
+
 TEST_F(InsightWindowsTest, DoubleClickOnADriverFocusesItsBoxInTheChart) {
   window.Action(QStringLiteral("mnuViewSensitivity"))->trigger();
   Settle();
