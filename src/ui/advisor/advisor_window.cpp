@@ -10,6 +10,7 @@
 
 #include "files/profile.h"
 #include "model/help_topics.h"
+#include "ui/advisor/advisor_note.h"
 #include "ui/chart/main_window.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/resizer.h"
@@ -102,6 +103,12 @@ void frmHelpDataEntry::createList() {
     des_[static_cast<std::size_t>(i)] = description;
     ClearRow(i);
   }
+  // Under the list: what the words mean when they name a figure of the chart, not an account.
+  note_ = new QLabel(this);
+  note_->setObjectName(QStringLiteral("lblNote"));
+  note_->setGeometry(TwipsRect(240, 5160, 7335, 225));
+  note_->setFont(Arial(7));
+  Tag(note_, 'J');
   scrollBar_ = new QScrollBar(Qt::Vertical, panel);
   scrollBar_->setObjectName(QStringLiteral("vsbFH"));
   scrollBar_->setGeometry(TwipsRect(6950, 100, 285, 4345));
@@ -177,6 +184,7 @@ void frmHelpDataEntry::Unload() {
 }
 
 void frmHelpDataEntry::Match_KeyWords() {
+  note_->setText(QString::fromStdString(AdvisorNote(host_.model(), keyWord_->text().toStdString())));
   if (!advisor_.Match_KeyWords(host_.model().cells, keyWord_->text().toStdString())) return;
   ScrollTo(0);
 }
