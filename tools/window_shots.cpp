@@ -133,6 +133,9 @@ int main(int argc, char** argv) {
       advisor.Open();
       advisor.KeyWord()->setText(QStringLiteral("trade debtors"));
       Shoot(&advisor, folder, advisor.objectName(), scheme, scale);
+      // Words that name a calculated figure get a note under the list.
+      advisor.KeyWord()->setText(QStringLiteral("EBIT"));
+      Shoot(&advisor, folder, advisor.objectName() + QStringLiteral("-note"), scheme, scale);
       advisor.hide();
     }
   }
