@@ -94,6 +94,27 @@ TEST(HelpContent, EveryLinkLeadsToAPageAndEveryPageIsReachableFromTheContents) {
   EXPECT_EQ(reached, pages) << "every page can be reached from the contents";
 }
 
+// The pictures are made by the build from the windows as built, beside the copied pages: every
+// picture a page shows is there, and the pages that explain a window show one.
+TEST(HelpContent, EveryPictureAPageShowsIsMadeByTheBuild) {
+  const std::regex img("<img src=\"([^\"]+)\"");
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(kFolder)) {
+    if (entry.path().extension() != ".html") continue;
+    const std::string html = Read(entry.path());
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), img); it != std::sregex_iterator(); ++it) {
+      ++pictures;
+      const fs::path picture = fs::path(KELDRAY_HELP_BUILT) / (*it)[1].str();
+      EXPECT_TRUE(fs::is_regular_file(picture) && fs::file_size(picture) > 1000)
+          << entry.path().filename() << " shows " << picture;
+    }
+  }
+  for (const char* page : {"targets.html", "bridge.html", "sensitivity.html", "accounts.html", "dupont.html"}) {
+    EXPECT_NE(Read(fs::path(kFolder) / page).find("<img src=\"pictures/"), std::string::npos) << page;
+  }
+  EXPECT_GE(pictures, 10);
+}
+
 // An example is a table of figures typed in order and figures Keldray then shows.
 struct ExampleRow {
   bool typed;
