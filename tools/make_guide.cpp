@@ -1,7 +1,10 @@
 // Makes "Users Guide.pdf" from the help pages: a title page, the contents with page numbers, then
 // the pages in the order the help contents list them, each part on a new page.
 //
-//   keldray_make_guide HELP_FOLDER OUTPUT.pdf
+//   keldray_make_guide HELP_FOLDER OUTPUT.pdf [PICTURES_BASE]
+//
+// PICTURES_BASE: the folder the pages' pictures ("pictures/frmTarget.png") are found in, when the
+// build makes them somewhere other than HELP_FOLDER.
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -100,8 +104,8 @@ std::map<QString, int> ChapterPages(QTextDocument& doc) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  if (argc != 3) {
-    std::fputs("usage: keldray_make_guide HELP_FOLDER OUTPUT.pdf\n", stderr);
+  if (argc != 3 && argc != 4) {
+    std::fputs("usage: keldray_make_guide HELP_FOLDER OUTPUT.pdf [PICTURES_BASE]\n", stderr);
     return 2;
   }
   const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -164,6 +168,8 @@ int main(int argc, char** argv) {
   doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
   doc.setDefaultStyleSheet(css);
   doc.setPageSize(QSizeF(paint.width(), paint.height() - kFooter));
+  const QString pictures = QString::fromLocal8Bit(argc == 4 ? argv[3] : argv[1]);
+  doc.setMetaInformation(QTextDocument::DocumentUrl, QUrl::fromLocalFile(QDir(pictures).absolutePath() + QLatin1Char('/')).toString());
   // The page numbers in the contents take the same room whatever they are, so two passes agree.
   std::map<QString, int> pages;
   for (int pass = 0; pass < 3; ++pass) {

@@ -1,12 +1,17 @@
 // keldray_window_shots OUT_FOLDER: a picture of every window of the program with the demo model, at
 // its design size and at 1.5 times that size, in each colour scheme. Run offscreen by
 // tools/window-shots; every message is answered OK without being shown.
+//
+// keldray_window_shots --guide OUT_FOLDER: the same pictures once each, at the design size in the
+// demo model's own colours, named for their window (frmTarget.png): the build makes them for the
+// help pages and the user's guide, so that they always show the windows as built.
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
+#include <vector>
 
 #include "files/model_document.h"
 #include "files/places.h"
@@ -40,6 +45,9 @@ class QuietHost : public keldray::QtHost {
   }
 };
 
+// The guide's pictures: one of each window, named for it alone.
+bool gGuide = false;
+
 void Settle() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
@@ -54,7 +62,8 @@ void Shoot(QWidget* window, const QString& folder, const QString& name, int sche
   if (window->minimumSize() != window->maximumSize()) window->resize(size * scale);
   Settle();
   const QString file =
-      QStringLiteral("%1/%2-scheme%3-%4.png").arg(folder, name).arg(scheme).arg(scale == 1 ? "1x" : "1.5x");
+      gGuide ? QStringLiteral("%1/%2.png").arg(folder, name)
+             : QStringLiteral("%1/%2-scheme%3-%4.png").arg(folder, name).arg(scheme).arg(scale == 1 ? "1x" : "1.5x");
   if (window->grab().save(file)) std::printf("%s\n", qPrintable(file));
 }
 
@@ -62,11 +71,12 @@ void Shoot(QWidget* window, const QString& folder, const QString& name, int sche
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc < 2) {
-    std::fputs("usage: keldray_window_shots OUT_FOLDER\n", stderr);
+  gGuide = argc == 3 && QByteArray(argv[1]) == "--guide";
+  if (argc != 2 && !gGuide) {
+    std::fputs("usage: keldray_window_shots [--guide] OUT_FOLDER\n", stderr);
     return 2;
   }
-  const QString folder = QString::fromLocal8Bit(argv[1]);
+  const QString folder = QString::fromLocal8Bit(argv[argc - 1]);
   QDir().mkpath(folder);
 
   QuietHost host;
@@ -77,13 +87,15 @@ int main(int argc, char** argv) {
   keldray::Model& model = host.model();
   if (!keldray::OpenModel(model, keldray::ProgramFolder() + "/DEMO1.FIN")) return 1;
   model.ModelChanged = false;
+  const std::vector<int> schemes = gGuide ? std::vector<int>{model.ColourScheme} : std::vector<int>{0, 1, 2};
+  const std::vector<double> scales = gGuide ? std::vector<double>{1.0} : std::vector<double>{1.0, 1.5};
   main.show();
   main.Views().ToggleView(keldray::kViewDuPont);  // every group in sight
   Settle();
 
-  for (int scheme : {0, 1, 2}) {
+  for (int scheme : schemes) {
     host.SetScheme(scheme);
-    for (double scale : {1.0, 1.5}) {
+    for (double scale : scales) {
       Shoot(&main, folder, "main", scheme, scale);
       // Funding and Time Period are modal: shown for the picture only.
       for (QWidget* view : std::initializer_list<QWidget*>{
@@ -111,9 +123,9 @@ int main(int argc, char** argv) {
   model.EnterValue(keldray::kRevenue, model.cells[keldray::kRevenue].Value * 1.1);
   keldray::frmBridge& bridge = windows.Get<keldray::frmBridge>();
   keldray::frmSensitivity& sensitivity = windows.Get<keldray::frmSensitivity>();
-  for (int scheme : {0, 1, 2}) {
+  for (int scheme : schemes) {
     host.SetScheme(scheme);
-    for (double scale : {1.0, 1.5}) {
+    for (double scale : scales) {
       for (QWidget* window : std::initializer_list<QWidget*>{&print, &help, &download, &owner, &bridge, &sensitivity}) {
         Shoot(window, folder, window->objectName(), scheme, scale);
         window->hide();
@@ -126,13 +138,16 @@ int main(int argc, char** argv) {
   model.EnterDataEntryMode();
   // In the mode the advisor finds the box an account belongs in.
   keldray::frmHelpDataEntry& advisor = windows.Get<keldray::frmHelpDataEntry>();
-  for (int scheme : {0, 1, 2}) {
+  for (int scheme : schemes) {
     host.SetScheme(scheme);
-    for (double scale : {1.0, 1.5}) {
+    for (double scale : scales) {
       Shoot(&main, folder, "main-dataentry", scheme, scale);
       advisor.Open();
       advisor.KeyWord()->setText(QStringLiteral("trade debtors"));
       Shoot(&advisor, folder, advisor.objectName(), scheme, scale);
+      // Words that name a calculated figure get a note under the list.
+      advisor.KeyWord()->setText(QStringLiteral("EBIT"));
+      Shoot(&advisor, folder, advisor.objectName() + QStringLiteral("-note"), scheme, scale);
       advisor.hide();
     }
   }
@@ -140,9 +155,9 @@ int main(int argc, char** argv) {
   // The Target window lists the candidates for a target typed into a calculated box.
   model.EnterValue(keldray::kEarningsBeforeInterestTax, model.cells[keldray::kEarningsBeforeInterestTax].Value * 1.2);
   Settle();
-  for (int scheme : {0, 1, 2}) {
+  for (int scheme : schemes) {
     host.SetScheme(scheme);
-    for (double scale : {1.0, 1.5}) Shoot(&windows.Get<keldray::frmTarget>(), folder, "frmTarget", scheme, scale);
+    for (double scale : scales) Shoot(&windows.Get<keldray::frmTarget>(), folder, "frmTarget", scheme, scale);
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 // keldray-cli bridge and sensitivity: what moved a result between two models, and which drivers
 // move it most.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -100,26 +101,29 @@ void PrintBridge(const Model& m, const Bridge& b, bool json) {
 void PrintSensitivity(const Model& m, const Sensitivity& s, bool json) {
   const CellTable& t = m.cells;
   if (json) {
-    std::printf("{\"cell\":%d,\"name\":%s,\"base\":%s,\"step\":%s,\"drivers\":[", s.cell,
-                JsonString(Name(t, s.cell)).c_str(), JsonNumber(s.base).c_str(), JsonNumber(s.step).c_str());
+    std::printf("{\"cell\":%d,\"name\":%s,\"base\":%s,\"step\":%s,\"dataEntryMode\":%s,\"drivers\":[", s.cell,
+                JsonString(Name(t, s.cell)).c_str(), JsonNumber(s.base).c_str(), JsonNumber(s.step).c_str(),
+                s.dataEntryMode ? "true" : "false");
     for (size_t i = 0; i < s.drivers.size(); ++i) {
       const DriverSwing& d = s.drivers[i];
       std::printf(
           "%s{\"cell\":%d,\"name\":%s,\"down\":%s,\"up\":%s,\"swing\":%s,\"refused\":\"%s\",\"downValue\":%s,"
-          "\"upValue\":%s}",
+          "\"upValue\":%s,\"value\":%s,\"downCut\":%s,\"upCut\":%s}",
           i ? "," : "", d.cell, JsonString(Name(t, d.cell)).c_str(), JsonNumber(d.down).c_str(),
           JsonNumber(d.up).c_str(), JsonNumber(d.swing).c_str(), RefusedText(d.refused),
-          JsonNumber(d.downValue).c_str(), JsonNumber(d.upValue).c_str());
+          JsonNumber(d.downValue).c_str(), JsonNumber(d.upValue).c_str(), JsonNumber(d.value).c_str(),
+          d.downCut ? "true" : "false", d.upCut ? "true" : "false");
     }
     std::printf("]}\n");
     return;
   }
   std::printf("%s %s; each driver moved %.15g %% down and up (percentages and days by %.15g points)\n",
               Name(t, s.cell).c_str(), m.FormatCellValue(s.base, s.cell).c_str(), s.step, s.step);
-  std::printf("%15s  %15s  %15s  %-40s  %s\n", "Swing", "Down", "Up", "Driver", "Refused");
+  if (s.dataEntryMode) std::printf("%.*s\n", int(kDataEntryModeNote.size()), kDataEntryModeNote.data());
+  std::printf("%15s  %15s  %15s  %-40s  %s\n", "Swing", "Down", "Up", "Driver, value and values typed", "Refused");
   for (const DriverSwing& d : s.drivers) {
-    std::string line = Name(t, d.cell);
-    if (d.refused != Refused::None) line.resize(40, ' '), line += "  " + std::string(RefusedText(d.refused));
+    std::string line = DriverMoves(m, d);
+    if (d.refused != Refused::None) line.resize(std::max<size_t>(line.size(), 40), ' '), line += "  " + std::string(RefusedText(d.refused));
     std::printf("%15s  %15s  %15s  %s\n", m.FormatCellValue(d.swing, s.cell).c_str(),
                 m.FormatCellValue(d.down, s.cell).c_str(), m.FormatCellValue(d.up, s.cell).c_str(), line.c_str());
   }

@@ -5,25 +5,13 @@
 #include <optional>
 
 #include "insight/bridge.h"
+#include "insight/quiet_host.h"
 #include "model/model.h"
 #include "model/typing_rules.h"
 
 namespace keldray {
 
 namespace {
-
-// Shows nothing and keeps the last message, which says why a move was refused.
-class QuietHost : public Host {
- public:
-  Answer ShowMessage(const Message& message) override {
-    last = message.text;
-    return Answer::Ok;
-  }
-  std::optional<std::string> ChooseFile(const FileDialog&) override { return std::nullopt; }
-  bool ShowsCells() const override { return false; }
-
-  std::string last;
-};
 
 bool IsDriverOf(const Model& m, int driver, int result) {
   const CellDef& c = m.cells[driver];
@@ -69,7 +57,9 @@ Sensitivity MeasureSensitivity(const Model& model, int cell, double step) {
     s.status = SensitivityStatus::NotNow;
     return s;
   }
+
   s.base = model.cells[cell].Value;
+  s.dataEntryMode = model.DataEntryMode;
 
   QuietHost quiet;
   Model scratch = model;
@@ -88,12 +78,24 @@ Sensitivity MeasureSensitivity(const Model& model, int cell, double step) {
 
   for (int i = 1; i <= model.cells.CellCount(); ++i) {
     if (!IsDriverOf(model, i, cell)) continue;
-    const double now = model.cells[i].Value;
+    const CellDef& c = model.cells[i];
+    const double now = c.Value;
+    // A zero driver is one the business does not use (no finished goods, no tax): moving it would
+    // invent a figure. The increase percentages start at zero in most models, as the solver's do.
+    if (now == 0 && i != kRevenueVolumeIncreasePct && i != kRevenuePriceIncreasePct) continue;
     DriverSwing d;
     d.cell = i;
-    d.downValue = MovesByPoints(i) ? now - step : now * (1 - step / 100);
-    d.upValue = MovesByPoints(i) ? now + step : now * (1 + step / 100);
-    if (d.downValue == now && d.upValue == now) continue;  // a zero amount has nothing to move
+    d.value = now;
+    const double fullDown = MovesByPoints(i) ? now - step : now * (1 - step / 100);
+    const double fullUp = MovesByPoints(i) ? now + step : now * (1 + step / 100);
+    // A driver already beyond its range (typed there, within the wider entry limits) stays where
+    // it is on that side rather than being dragged back to the edge.
+    const double lowest = std::min(c.SolveMin, now), highest = std::max(c.SolveMax, now);
+    d.downValue = std::clamp(fullDown, lowest, highest);
+    d.upValue = std::clamp(fullUp, lowest, highest);
+    d.downCut = d.downValue != fullDown;
+    d.upCut = d.upValue != fullUp;
+    if (d.downValue == now && d.upValue == now) continue;  // at both edges: nowhere to go
     const auto down = move(i, d.downValue, d.downReason);
     const auto up = move(i, d.upValue, d.upReason);
     d.down = down.value_or(s.base);
@@ -122,6 +124,18 @@ std::string SensitivityRefusal(const Sensitivity& s, const Model& model) {
                              : "Sensitivity is not available while a target is being worked on.";
   }
   return {};
+}
+
+std::string ValuesTried(const Model& model, const DriverSwing& d) {
+  const auto typed = [&model, &d](double value, bool cut) {
+    return model.FormatCellValue(value, d.cell) + (cut ? " " + std::string(kCutMark) : std::string());
+  };
+  return model.FormatCellValue(d.value, d.cell) + " \u2192 " + typed(d.downValue, d.downCut) + " / " +
+         typed(d.upValue, d.upCut);
+}
+
+std::string DriverMoves(const Model& model, const DriverSwing& d) {
+  return std::string(model.cells[d.cell].TrimmedName()) + " " + ValuesTried(model, d);
 }
 
 const char* RefusedText(Refused refused) {

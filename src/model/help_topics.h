@@ -16,6 +16,7 @@ inline constexpr int kDescription = 150;
 inline constexpr int kOwner = 151;
 inline constexpr int kAdvisor = 159;
 inline constexpr int kGlossary = 163;
+inline constexpr int kTargets = 204;
 inline constexpr int kBridge = 213;
 inline constexpr int kSensitivity = 214;
 }  // namespace help

@@ -32,6 +32,12 @@ void Model::ShowAllCells() {
 }
 
 void Model::AcceptRevenueIncrease() {
+  // Revenue stays; the base it grows from moves up to it, so the model itself changes.
+  const double revenue = cells[kRevenue].Value;
+  if (cells[kBaseRevenue].Value != revenue || cells[kVolumeRevenue].Value != revenue ||
+      cells[kRevenueVolumeIncreasePct].Value != 0 || cells[kRevenuePriceIncreasePct].Value != 0) {
+    ModelChanged = true;
+  }
   cells[kBaseRevenue].Value = cells[kRevenue].Value;
   cells[kVolumeRevenue].Value = cells[kRevenue].Value;
   cells[kRevenueVolumeIncreasePct].Value = 0;

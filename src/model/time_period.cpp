@@ -25,7 +25,14 @@ bool TimePeriodAcceptable(const CellTable& cells, const TimePeriodChoice& choice
 }
 
 bool ApplyTimePeriod(Model& m, TimePeriodChoice choice) {
+  // The period the model already has enters nothing: the memory keeps what it holds and the model
+  // is not marked changed for a dialog closed without a change.
+  const auto unchanged = [&m](const TimePeriodChoice& c) {
+    return c.length == m.cells[kTimePeriod].Value && c.periodsPerYear == m.cells[kPeriodsPerYear].Value;
+  };
+  if (unchanged(choice)) return true;
   if (TimeUnitOf(choice.periodsPerYear) == kDaysUnit) choice.length = NearestWholeDays(choice.length);
+  if (unchanged(choice)) return true;
   m.SaveUndoPoint(true);
   m.cells[kTimePeriod].Value = choice.length;
   m.host().SetPointer(Pointer::Busy);

@@ -29,6 +29,7 @@ bool TimePeriodAcceptable(const CellTable& cells, const TimePeriodChoice& choice
 
 // Enters a period: a length in days rounded to whole days, Periods/Year stored and shown, then the
 // length committed as a typed entry (limits, recalculation, verification). True when it stands.
+// The period the model already has enters nothing.
 bool ApplyTimePeriod(Model& model, TimePeriodChoice choice);
 
 }  // namespace keldray

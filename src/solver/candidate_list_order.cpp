@@ -27,17 +27,18 @@ const std::array<int, kTableSize>& NameRanks(const CellTable& t) {
   return ranks;
 }
 
+// Far above the last bits of a score near 999, far below one score point.
+constexpr double kScoreRoundingNudge = 1e-9;
+
 }  // namespace
 
 void ScaleScores(TargetList& list) {
   if (list.topScore == 0) return;
   for (int k = 1; k <= list.count; ++k) {
-    // top x 999 / top need not come back to 999 exactly, and the floor would make it 998.
-    if (list.scores[k] == list.topScore) {
-      list.scores[k] = 999;
-      continue;
-    }
-    const double scaled = std::floor(list.scores[k] * 999 / list.topScore);
+    // Sensitivities equal in exact arithmetic can differ in their last bits; without the nudge the
+    // floor would give one 999 and the other 998, and their order would follow the bits, not the
+    // names.
+    const double scaled = std::floor(list.scores[k] * 999 / list.topScore + kScoreRoundingNudge);
     if (std::isfinite(scaled)) list.scores[k] = scaled;
   }
 }

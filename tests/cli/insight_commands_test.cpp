@@ -119,7 +119,8 @@ TEST_F(InsightCliTest, BridgeAndSensitivityRefuseWhatTheyCannotDo) {
 }
 
 TEST_F(InsightCliTest, SensitivityJsonListsDriversBySwingWithRefusedMoves) {
-  // Debtors days may not pass 365: their upward move is refused.
+  // Debtors days may not pass 365: their own move stops there, and the Debtors amount's upward move,
+  // which would need more days, is refused.
   ASSERT_EQ(Cli("enter A.FIN B.FIN 'Debtors days=360'").status, 0);
   const CliRun run = Cli("sensitivity B.FIN --cell 'Return on Capital Employed %' --step 10 --json");
   ASSERT_EQ(run.status, 0) << run.err;
@@ -129,21 +130,32 @@ TEST_F(InsightCliTest, SensitivityJsonListsDriversBySwingWithRefusedMoves) {
       << run.out;
   const std::regex driver(
       R"re(\{"cell":([0-9]+),"name":"[^"]+","down":[^,]+,"up":[^,]+,"swing":([^,]+),"refused":"(none|down|up|both)",)re"
-      R"re("downValue":[^,]+,"upValue":[^,}]+\})re");
+      R"re("downValue":([^,]+),"upValue":([^,]+),"value":([^,]+),"downCut":(true|false),"upCut":(true|false)\})re");
   std::vector<double> swings;
   std::string debtorsDays;
   for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), driver); it != std::sregex_iterator(); ++it) {
     swings.push_back(std::stod((*it)[2]));
     if ((*it)[1] == "17") debtorsDays = (*it)[3];
+    // Every move stays on its side of the driver's value, and a day count never goes below zero.
+    const double down = std::stod((*it)[4]), up = std::stod((*it)[5]), value = std::stod((*it)[6]);
+    EXPECT_LE(down, value);
+    EXPECT_GE(up, value);
+    if ((*it)[1] == "17") {
+      EXPECT_EQ(up, 365) << "Debtors days stop at their highest";
+      EXPECT_EQ((*it)[8], "true");
+    }
   }
   ASSERT_GT(swings.size(), 20u);
   EXPECT_EQ(Numbers(run.out, "swing"), swings);  // every driver has the shape
   EXPECT_TRUE(std::is_sorted(swings.rbegin(), swings.rend()));
-  EXPECT_EQ(debtorsDays, "up");
+  EXPECT_EQ(debtorsDays, "none");
 
   const CliRun text = Cli("sensitivity B.FIN --cell '#57'");
   EXPECT_EQ(text.status, 0);
-  EXPECT_TRUE(std::regex_search(text.out, std::regex(R"re(Debtors days +up\n)re"))) << text.out;
+  EXPECT_TRUE(std::regex_search(text.out, std::regex(R"re(Debtors days 360\.00 → 350\.00 / 365\.00 \(limit\)\n)re")))
+      << text.out;
+  EXPECT_TRUE(std::regex_search(text.out, std::regex(R"re(\n.*Debtors [0-9,]+ → [0-9,]+ / [0-9,]+ +up\n)re")))
+      << text.out;
 
   // Nothing is written: the model file is as it was.
   const std::string before = testing::ReadFileBytes(dir.File("B.FIN"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -100,7 +101,9 @@ TEST_F(SensitivityTest, LeavesTheModelBitForBitAsItWas) {
 
 TEST_F(SensitivityTest, RefusedMovesAreReportedNeverApplied) {
   // Debtors days may not pass 365; Work In Progress days may, but Inventory days (their sum) may not
-  // pass 9,999: one refusal by the cell's own limits, one by the sweep over every cell.
+  // pass 9,999. The day counts themselves stop at their range, but the amounts behind them do not:
+  // Debtors 10 % up needs 396 days, refused by the cell's own limits; Work In Progress 10 % up
+  // needs Inventory days above 9,999, refused by the sweep over every cell.
   model.cells[kDebtorsDays].Value = 360;
   model.cells[kRawMaterialsDays].Value = 5000;
   model.cells[kWorkInProgressDays].Value = 4995;
@@ -114,8 +117,8 @@ TEST_F(SensitivityTest, RefusedMovesAreReportedNeverApplied) {
     int cell;
     const char* reason;
   } cases[] = {
-      {kDebtorsDays, "is greater than the maximum value of Debtors days"},
-      {kWorkInProgressDays, "would cause Inventory days to reach an unacceptable value"},
+      {kDebtors, "Debtors days"},
+      {kWorkInProgress, "Inventory days"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -130,6 +133,56 @@ TEST_F(SensitivityTest, RefusedMovesAreReportedNeverApplied) {
   }
   EXPECT_EQ(model.cells[kReturnOnCapitalEmployedPct].Value, base);
   EXPECT_TRUE(host.messages.empty());
+}
+
+// Rates and day counts moved by points must not go below zero or past their sensible range: a
+// negative tax rate or stock held for minus ten days is no answer to "what if". A move that meets
+// the edge stops there and says so; a driver at zero is one the business does not use.
+TEST_F(SensitivityTest, MovesStayWithinEachDriversRangeAndSayWhenCutShort) {
+  model.cells[kInterestPct].Value = 8.65;
+  model.cells[kTaxPct].Value = 25;
+  model.cells[kVariableExpensesPct].Value = 3;
+  model.cells[kDebtorsDays].Value = 40;
+  model.cells[kFinishedGoodsDays].Value = 0;
+  ASSERT_EQ(Recalculate(model.cells), 0);
+  const struct {
+    double step;
+    int cell;
+    double downValue, upValue;
+    bool downCut, upCut;
+    const char* moves;
+  } cases[] = {
+      {10, kDebtorsDays, 30, 50, false, false, "Debtors days 40.00 \u2192 30.00 / 50.00"},
+      {10, kInterestPct, 0, 18.65, true, false, "Interest % 8.65 \u2192 0.00 (limit) / 18.65"},
+      {50, kVariableExpensesPct, 0, 53, true, false, "Variable Expenses % 3.00 \u2192 0.00 (limit) / 53.00"},
+      {50, kTaxPct, 0, 75, true, false, "Tax % 25.00 \u2192 0.00 (limit) / 75.00"},
+      {50, kInterestPct, 0, 58.65, true, false, "Interest % 8.65 \u2192 0.00 (limit) / 58.65"},
+      {50, kFixedCOGS, 50, 150, false, false, "Fixed COGS 100 \u2192 50 / 150"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(model.cells[c.cell].TrimmedName()) + " at a step of " + std::to_string(c.step));
+    const Sensitivity s = MeasureSensitivity(model, kBusinessValue, c.step);
+    ASSERT_EQ(s.status, SensitivityStatus::Done);
+    EXPECT_EQ(Find(s, kFinishedGoodsDays), nullptr) << "a zero driver is left out";
+    for (const DriverSwing& d : s.drivers) {
+      const CellDef& cell = model.cells[d.cell];
+      EXPECT_TRUE(d.value != 0 || d.cell == kRevenuePriceIncreasePct || d.cell == kRevenueVolumeIncreasePct)
+          << cell.TrimmedName();
+      for (double typed : {d.downValue, d.upValue}) {
+        EXPECT_GE(typed, std::min(cell.SolveMin, d.value)) << cell.TrimmedName();
+        EXPECT_LE(typed, std::max(cell.SolveMax, d.value)) << cell.TrimmedName();
+      }
+    }
+    const DriverSwing* d = Find(s, c.cell);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->value, model.cells[c.cell].Value);
+    EXPECT_NEAR(d->downValue, c.downValue, 1e-9);
+    EXPECT_NEAR(d->upValue, c.upValue, 1e-9);
+    EXPECT_EQ(d->downCut, c.downCut);
+    EXPECT_EQ(d->upCut, c.upCut);
+    EXPECT_EQ(d->refused, Refused::None) << d->downReason << d->upReason;
+    EXPECT_EQ(DriverMoves(model, *d), c.moves);
+  }
 }
 
 TEST_F(SensitivityTest, RefusesWhatCannotBeMeasured) {

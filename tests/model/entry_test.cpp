@@ -110,6 +110,33 @@ TEST_F(EntryTest, PriceIncreaseKeepsVariableCogs) {
   EXPECT_NEAR(V(kVariableCOGS), 600, 1e-9);
 }
 
+// Accepting an increase moves the revenue base: a change to the model that must be saved, or the
+// program would let the person leave without a word and lose it.
+TEST_F(EntryTest, AcceptingARevenueIncreaseMarksTheModelChanged) {
+  const struct {
+    const char* name;
+    int cell;     // the increase typed first, 0 for none
+    bool changes;
+  } cases[] = {
+      {"price increase", kRevenuePriceIncreasePct, true},
+      {"volume increase", kRevenueVolumeIncreasePct, true},
+      {"no increase", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::LoadWholeModelExample(model);
+    if (c.cell) ASSERT_TRUE(model.EnterValue(c.cell, 10));
+    const double revenue = V(kRevenue);
+    model.ModelChanged = false;
+    model.AcceptRevenueIncrease();
+    EXPECT_EQ(model.ModelChanged, c.changes);
+    EXPECT_EQ(V(kRevenuePriceIncreasePct), 0);
+    EXPECT_EQ(V(kRevenueVolumeIncreasePct), 0);
+    EXPECT_EQ(V(kRevenue), revenue);
+    EXPECT_EQ(V(kBaseRevenue), revenue);
+  }
+}
+
 TEST_F(EntryTest, CellDrivenOutOfRangeRestoresTheWholeModel) {
   const CellTable before = model.cells;
   EXPECT_FALSE(model.EnterValue(kDebtors, 1000000));

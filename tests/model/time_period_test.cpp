@@ -73,5 +73,40 @@ TEST(TimePeriodTest, EnteringAPeriodRecalculatesAndCanBeUndone) {
   EXPECT_EQ(model.cells[kDays].Value, 31);
 }
 
+// A dialog closed on the period the model has leaves the model alone: the memory keeps what it
+// held, Undo stays as it was and there is nothing to save.
+TEST(TimePeriodTest, ThePeriodTheModelHasEntersNothing) {
+  const struct {
+    const char* name;
+    TimePeriodChoice start, chosen;
+  } cases[] = {
+      {"1 year", {1, 1}, {1, 1}},
+      {"30 days", {30, 365}, {30, 365}},
+      {"30 days from a month and back", {30, 365}, {30.0 * 12 / 365 * 365 / 12, 365}},
+      {"a length in days with a fraction, kept", {30.4, 365}, {30.4, 365}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::RecordingHost host;
+    Model model(host);
+    testing::LoadWholeModelExample(model);
+    model.cells[kTimePeriod].Value = c.start.length;
+    model.cells[kPeriodsPerYear].Value = c.start.periodsPerYear;
+    model.cells[kDays].Value = c.start.length * 365 / c.start.periodsPerYear;
+    ASSERT_EQ(Recalculate(model.cells), 0);
+    ASSERT_TRUE(model.EnterValue(kFixedCOGS, 140));  // the memory holds the model before this
+    const CellTable before = model.cells;
+    model.ModelChanged = false;
+
+    EXPECT_TRUE(ApplyTimePeriod(model, c.chosen));
+    EXPECT_FALSE(model.ModelChanged);
+    for (int cell = 1; cell <= kCellCount; ++cell) {
+      EXPECT_EQ(model.cells[cell].Value, before[cell].Value) << cell;
+      EXPECT_EQ(model.cells[cell].SavedValue, before[cell].SavedValue) << cell;
+    }
+    EXPECT_TRUE(host.messages.empty()) << host.LastText();
+  }
+}
+
 }  // namespace
 }  // namespace keldray

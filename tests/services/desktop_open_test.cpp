@@ -133,6 +133,8 @@ TEST(UsersGuide, IsMadeAsAPdfOfManyPages) {
           .match(QString::fromLatin1(pdf));
   ASSERT_TRUE(pages.hasMatch());
   EXPECT_GT(pages.captured(1).toInt(), 20);
+  // The pages that explain a window show its picture, on paper too.
+  EXPECT_GE(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))), 10);
 }
 
 }  // namespace

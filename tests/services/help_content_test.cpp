@@ -2,6 +2,7 @@
 // leads to a page, and every worked example is what the model computes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -42,7 +43,7 @@ std::string Unescaped(std::string text) {
 std::vector<int> NamedTopics() {
   std::vector<int> topics = {kContentsTopic,          help::kAccounts,    help::kTimePeriod, help::kFunding,
                              help::kCriticalKeldrays, help::kDescription, help::kOwner,      help::kAdvisor,
-                             help::kGlossary,         help::kBridge,      help::kSensitivity};
+                             help::kGlossary,         help::kBridge,      help::kSensitivity, help::kTargets};
   for (const CellHelpTopicRow& row : CellHelpTopics()) topics.push_back(row.topic);
   return topics;
 }
@@ -91,6 +92,27 @@ TEST(HelpContent, EveryLinkLeadsToAPageAndEveryPageIsReachableFromTheContents) {
     }
   }
   EXPECT_EQ(reached, pages) << "every page can be reached from the contents";
+}
+
+// The pictures are made by the build from the windows as built, beside the copied pages: every
+// picture a page shows is there, and the pages that explain a window show one.
+TEST(HelpContent, EveryPictureAPageShowsIsMadeByTheBuild) {
+  const std::regex img("<img src=\"([^\"]+)\"");
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(kFolder)) {
+    if (entry.path().extension() != ".html") continue;
+    const std::string html = Read(entry.path());
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), img); it != std::sregex_iterator(); ++it) {
+      ++pictures;
+      const fs::path picture = fs::path(KELDRAY_HELP_BUILT) / (*it)[1].str();
+      EXPECT_TRUE(fs::is_regular_file(picture) && fs::file_size(picture) > 1000)
+          << entry.path().filename() << " shows " << picture;
+    }
+  }
+  for (const char* page : {"targets.html", "bridge.html", "sensitivity.html", "accounts.html", "dupont.html"}) {
+    EXPECT_NE(Read(fs::path(kFolder) / page).find("<img src=\"pictures/"), std::string::npos) << page;
+  }
+  EXPECT_GE(pictures, 10);
 }
 
 // An example is a table of figures typed in order and figures Keldray then shows.
@@ -159,6 +181,110 @@ TEST(HelpContent, EveryCellTopicsExampleIsWhatTheModelComputes) {
     EXPECT_GT(results, 0);
     EXPECT_TRUE(host.messages.empty()) << host.LastText();
   }
+}
+
+std::string PlainText(std::string html) {
+  html = std::regex_replace(html, std::regex("<[^>]*>"), " ");
+  html = std::regex_replace(Unescaped(html), std::regex("\\s+"), " ");
+  return html;
+}
+
+// What the pages say the score means. A page that says a low score is the easy one sends the
+// person to the hardest lever, since the list puts the strongest input first at 999.
+struct ScoreClaims {
+  int highIsEasy = 0;
+  int lowIsEasy = 0;
+};
+
+ScoreClaims ScoreClaimsOf(const std::string& text) {
+  ScoreClaims claims;
+  const std::regex sentence("[^.]*(score|ETR)[^.]*");
+  const std::regex high("\\b(high|higher|highest)\\b[^.]*\\b(small|smallest|easier|easiest)\\b");
+  const std::regex low("\\b(low|lower|lowest)\\b[^.]*\\b(small|smallest|easier|easiest)\\b");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), sentence); it != std::sregex_iterator(); ++it) {
+    const std::string s = it->str();
+    claims.highIsEasy += std::regex_search(s, high);
+    claims.lowIsEasy += std::regex_search(s, low);
+  }
+  return claims;
+}
+
+struct TargetExampleRow {
+  int cell;
+  std::string score, name, current, stillToGo;
+};
+
+// The page's worked target, run for real: the list it prints is the list the solver makes, and along
+// that list a higher score always goes with a smaller change of the input.
+TEST(HelpContent, TheTargetsPageReadsTheScoreAsTheListDoes) {
+  for (const char* page : {"targets.html", "glossary.html"}) {
+    SCOPED_TRACE(page);
+    const ScoreClaims claims = ScoreClaimsOf(PlainText(Read(fs::path(kFolder) / page)));
+    EXPECT_GT(claims.highIsEasy, 0) << "the page does not say which score is the easy one";
+    EXPECT_EQ(claims.lowIsEasy, 0) << "the page says a low score is the easy one";
+  }
+  for (const auto& entry : fs::directory_iterator(kFolder)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    EXPECT_EQ(ScoreClaimsOf(PlainText(Read(entry.path()))).lowIsEasy, 0);
+  }
+
+  const std::string html = Read(fs::path(kFolder) / "targets.html");
+  std::smatch table;
+  ASSERT_TRUE(std::regex_search(
+      html, table,
+      std::regex("<table class=\"example\" data-target-model=\"([^\"]+)\" data-target=\"(\\d+)\" "
+                 "data-value=\"([^\"]+)\">([\\s\\S]*?)</table>")));
+  const std::string body = table[4];
+  std::vector<TargetExampleRow> rows;
+  const std::regex row(
+      "<tr data-candidate=\"(\\d+)\"><td class=\"number\">([^<]*)</td><td>([^<]*)</td><td "
+      "class=\"number\">([^<]*)</td><td class=\"number\">([^<]*)</td></tr>");
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), row); it != std::sregex_iterator(); ++it) {
+    rows.push_back({std::stoi((*it)[1]), (*it)[2], Unescaped((*it)[3]), (*it)[4], (*it)[5]});
+  }
+  ASSERT_GE(rows.size(), 3u);
+
+  testing::RecordingHost host;
+  Model model(host);
+  ASSERT_TRUE(NewModel(model));
+  ASSERT_EQ(OpenModelFile(model, (fs::path(kFolder).parent_path() / table[1].str()).string()), OpenResult::Opened);
+  const int target = std::stoi(table[2]);
+  model.EnterValue(target, Number(table[3]));
+  ASSERT_TRUE(model.TargetMode) << host.LastText();
+  const TargetList& list = model.Target;
+  ASSERT_GE(list.count, static_cast<int>(rows.size()));
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const int cell = list.cells[k + 1];
+    const CellDef& c = model.cells[cell];
+    SCOPED_TRACE(rows[k].name);
+    EXPECT_EQ(cell, rows[k].cell);
+    EXPECT_EQ(c.TrimmedName(), rows[k].name);
+    EXPECT_EQ(std::to_string(static_cast<int>(list.scores[k + 1])), rows[k].score);
+    EXPECT_EQ(model.FormatCellValue(c.Value, cell), rows[k].current);
+    EXPECT_EQ(model.FormatCellValue(c.EntryValue - c.Value, cell), rows[k].stillToGo);
+  }
+
+  // Highest score = smallest relative change. An increase % is a change of the growth factor
+  // (100 + x); a candidate that reaches the target only partly needs more than it shows.
+  const auto relativeChange = [&model](int cell) {
+    const CellDef& c = model.cells[cell];
+    const bool increase = cell == kRevenuePriceIncreasePct || cell == kRevenueVolumeIncreasePct;
+    const double from = increase ? 100 + c.Value : c.Value;
+    return std::fabs(c.EntryValue - c.Value) / std::fabs(from);
+  };
+  int compared = 0;
+  for (int k = 1; k < list.count; ++k) {
+    for (int j = k + 1; j <= list.count; ++j) {
+      const int a = list.cells[k], b = list.cells[j];
+      if ((model.cells[a].Marks | model.cells[b].Marks) & marks::Partial) continue;
+      if (list.scores[k] == list.scores[j]) continue;
+      ++compared;
+      EXPECT_LT(relativeChange(a), relativeChange(b))
+          << model.cells[a].TrimmedName() << " scores " << list.scores[k] << ", "
+          << model.cells[b].TrimmedName() << " " << list.scores[j];
+    }
+  }
+  EXPECT_GT(compared, 10);
 }
 
 TEST(HelpIndexFile, RefusesBadLinesAndKeepsTheRest) {

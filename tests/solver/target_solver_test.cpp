@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "model/model.h"
 #include "support/example_models.h"
 #include "support/recording_host.h"
+#include "solver/candidate_list_order.h"
 #include "solver/numeric.h"
 
 namespace keldray {
@@ -221,6 +223,51 @@ TEST(TargetScoreTest, TheStrongestCandidateScores999) {
   }
   EXPECT_LT(model.Target.scores[model.Target.count], 999);
   EXPECT_TRUE(host.messages.empty()) << host.LastText();
+}
+
+// Sensitivities that are equal in exact arithmetic come out of the passes a few bits apart; the
+// list must show them as equals and order them by name, not by the bits.
+TEST(TargetScoreTest, ScoresEqualWithinRoundingShowTheSameFigureInNameOrder) {
+  const CellTable table = [] {
+    testing::RecordingHost host;
+    Model model(host);
+    return model.cells;
+  }();
+  const double oneBitBelow = std::nextafter(6.0, 0.0);
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, double>> raw;  // cell, raw sensitivity, in search order
+    std::vector<std::pair<int, double>> shown;  // cell, score, in list order
+  } cases[] = {
+      {"the top and its equal one bit below",
+       {{kRevenuePriceIncreasePct, 6.0}, {kRevenue, oneBitBelow}},
+       {{kRevenue, 999}, {kRevenuePriceIncreasePct, 999}}},
+      {"the equal one bit below found first",
+       {{kTradeCreditorsDays, oneBitBelow}, {kTradeCreditors, 6.0}},
+       {{kTradeCreditors, 999}, {kTradeCreditorsDays, 999}}},
+      {"equals below the top",
+       {{kFixedCOGS, 9.0}, {kVariableCOGSPct, 3.0}, {kVariableCOGS, std::nextafter(3.0, 0.0)}},
+       {{kFixedCOGS, 999}, {kVariableCOGS, 333}, {kVariableCOGSPct, 333}}},
+      {"a true difference still shows",
+       {{kFixedCOGS, 1000.0}, {kVariableCOGS, 999.0}},
+       {{kFixedCOGS, 999}, {kVariableCOGS, 998}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TargetList list;
+    for (const auto& [cell, raw] : c.raw) {
+      list.cells[++list.count] = cell;
+      list.scores[list.count] = raw;
+      list.topScore = std::max(list.topScore, raw);
+    }
+    ScaleScores(list);
+    SortCandidates(list, table);
+    ASSERT_EQ(list.count, static_cast<int>(c.shown.size()));
+    for (int k = 1; k <= list.count; ++k) {
+      EXPECT_EQ(list.cells[k], c.shown[k - 1].first) << "row " << k;
+      EXPECT_EQ(list.scores[k], c.shown[k - 1].second) << "row " << k;
+    }
+  }
 }
 
 TEST(NumericTest, SmallHelpers) {

@@ -10,6 +10,7 @@
 
 #include "files/profile.h"
 #include "model/help_topics.h"
+#include "ui/advisor/advisor_note.h"
 #include "ui/chart/main_window.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/resizer.h"
@@ -21,7 +22,10 @@ namespace keldray {
 namespace {
 
 // Twips.
-constexpr int kWidth = 7815, kHeight = 6000;
+// Taller than the list and buttons alone need by the two lines of the note between them.
+constexpr int kNoteHeight = 390;
+constexpr int kWidth = 7815, kHeight = 6000 + kNoteHeight;
+constexpr int kButtonTop = 5400 + kNoteHeight;
 constexpr int kRowY[kAdvisorRows + 1] = {0,    100,  410,  720,  1030, 1340, 1650, 1960,
                                          2270, 2575, 2890, 3200, 3510, 3820, 4130};
 constexpr int kTopSentinelY = 360, kBottomSentinelY = 4080;
@@ -102,6 +106,13 @@ void frmHelpDataEntry::createList() {
     des_[static_cast<std::size_t>(i)] = description;
     ClearRow(i);
   }
+  // Under the list: what the words mean when they name a figure of the chart, not an account.
+  note_ = new QLabel(this);
+  note_->setObjectName(QStringLiteral("lblNote"));
+  note_->setGeometry(TwipsRect(240, 5220, 7335, kNoteHeight));
+  note_->setFont(Arial(7.5));
+  note_->setWordWrap(true);
+  Tag(note_, 'J');
   scrollBar_ = new QScrollBar(Qt::Vertical, panel);
   scrollBar_->setObjectName(QStringLiteral("vsbFH"));
   scrollBar_->setGeometry(TwipsRect(6950, 100, 285, 4345));
@@ -111,9 +122,9 @@ void frmHelpDataEntry::createList() {
 }
 
 void frmHelpDataEntry::createButtons() {
-  ok_ = AddButton(0, QStringLiteral("&OK"), 240, 5400, 2205, 375, 0);
-  helpField_ = AddButton(1, QStringLiteral("Help on &Field"), 2805, 5400, 2205, 375, 0);
-  help_ = AddButton(2, QStringLiteral("&Help on Advisor"), 5400, 5400, 2205, 375, kHelpTopic);
+  ok_ = AddButton(0, QStringLiteral("&OK"), 240, kButtonTop, 2205, 375, 0);
+  helpField_ = AddButton(1, QStringLiteral("Help on &Field"), 2805, kButtonTop, 2205, 375, 0);
+  help_ = AddButton(2, QStringLiteral("&Help on Advisor"), 5400, kButtonTop, 2205, 375, kHelpTopic);
   ok_->setObjectName(QStringLiteral("cmdOK"));
   helpField_->setObjectName(QStringLiteral("cmdHelpField"));
   help_->setObjectName(QStringLiteral("cmdHelp"));
@@ -177,6 +188,7 @@ void frmHelpDataEntry::Unload() {
 }
 
 void frmHelpDataEntry::Match_KeyWords() {
+  note_->setText(QString::fromStdString(AdvisorNote(host_.model(), keyWord_->text().toStdString())));
   if (!advisor_.Match_KeyWords(host_.model().cells, keyWord_->text().toStdString())) return;
   ScrollTo(0);
 }

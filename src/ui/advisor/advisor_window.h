@@ -11,6 +11,7 @@
 #include "ui/host/cell_box.h"
 #include "ui/host/view_kit.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
@@ -55,6 +56,7 @@ class frmHelpDataEntry : public ViewWindow {
   QLineEdit* Des(int index) const { return des_[static_cast<std::size_t>(index)]; }
   QLineEdit* KeyWord() const { return keyWord_; }
   QScrollBar* ScrollBar() const { return scrollBar_; }
+  QLabel* Note() const { return note_; }
   int FieldRowsShown() const { return fieldRowsShown_; }
 
   // CellView.
@@ -104,6 +106,7 @@ class frmHelpDataEntry : public ViewWindow {
   std::array<AdvisorBox*, kAdvisorRows + 2> cur_{};
   std::array<QLineEdit*, kAdvisorRows + 1> des_{};  // 1 to 14
   QScrollBar* scrollBar_ = nullptr;
+  QLabel* note_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* helpField_ = nullptr;
   QPushButton* help_ = nullptr;

@@ -1,8 +1,10 @@
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDynamicPropertyChangeEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 #include "ui/help/help_viewer.h"
 
@@ -15,31 +17,43 @@ constexpr const char* kRoutedProperty = "helpRouted";
 // Where the application keeps its help service, for the menus' OpenHelpTopic.
 constexpr const char* kServiceProperty = "keldrayHelpService";
 
-// Beside the owner, on the side of the screen with more room, narrowed to fit that room when it
-// can still be read; else at the screen's right edge, over the owner.
 void PlaceBeside(QWidget* help, const QWidget* owner) {
-  constexpr int kNarrowest = 480;
   const QScreen* screen = owner ? owner->screen() : help->screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  const QRect o = owner ? owner->frameGeometry() : QRect(area.left(), area.top(), 0, 0);
-  const int frame = help->frameGeometry().width() - help->width();
-  const int right = area.right() - o.right();
-  const int left = o.left() - area.left();
-  const int room = std::max(right, left) - frame;
-  int width = std::min(help->width(), area.width() - frame);
-  if (room >= kNarrowest) width = std::min(width, room);
-  help->resize(width, std::min(help->height(), area.height()));
-  const int outer = width + frame;
-  int x = area.right() - outer + 1;
-  if (room >= kNarrowest) x = right >= left ? o.right() + 1 : o.left() - outer;
-  const int y =
-      std::clamp(o.top(), area.top(), std::max(area.top(), area.bottom() - help->frameGeometry().height() + 1));
-  help->move(x, y);
+  // Before the window is first shown its frame is not known: allow for a title bar and borders.
+  QMargins frame(help->geometry().left() - help->frameGeometry().left(),
+                 help->geometry().top() - help->frameGeometry().top(),
+                 help->frameGeometry().right() - help->geometry().right(),
+                 help->frameGeometry().bottom() - help->geometry().bottom());
+  if (frame.isNull() && !help->isVisible()) {
+    const int border = help->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    frame = QMargins(border, help->style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+  }
+  const QRect place = HelpPlace(help->size(), frame, area, owner ? owner->frameGeometry() : QRect());
+  help->resize(place.size());
+  help->move(place.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 }  // namespace
+
+QRect HelpPlace(QSize wanted, QMargins frame, QRect area, QRect owner) {
+  constexpr int kNarrowest = 480;
+  const int frameWidth = frame.left() + frame.right(), frameHeight = frame.top() + frame.bottom();
+  if (owner.isNull()) owner = QRect(area.left(), area.top(), 0, 0);
+  const int right = area.right() - owner.right();
+  const int left = owner.left() - area.left();
+  const int room = std::max(right, left) - frameWidth;
+  int width = std::min(wanted.width(), area.width() - frameWidth);
+  if (room >= kNarrowest) width = std::min(width, room);
+  const int height = std::min(wanted.height(), area.height() - frameHeight);
+  const int outer = width + frameWidth;
+  int x = area.right() - outer + 1;
+  if (room >= kNarrowest) x = right >= left ? owner.right() + 1 : owner.left() - outer;
+  const int y = std::clamp(owner.top(), area.top(), std::max(area.top(), area.bottom() - (height + frameHeight) + 1));
+  return {x + frame.left(), y + frame.top(), width, height};
+}
 
 HelpService::HelpService(const QString& folder, QObject* parent) : QObject(parent), folder_(folder) {
   qApp->setProperty(kServiceProperty, QVariant::fromValue(static_cast<QObject*>(this)));
@@ -85,8 +99,10 @@ void HelpService::Close() {
 }
 
 void HelpService::Route(QWidget* widget) {
-  auto* button = qobject_cast<QAbstractButton*>(widget);
-  if (!button || button->property(kRoutedProperty).toBool() || TopicOf(button) == 0) return;
+  // Only Help buttons open help on a click. Option buttons and check boxes carry a topic for F1;
+  // choosing one must do what it says and keep the keyboard in its dialog.
+  auto* button = qobject_cast<QPushButton*>(widget);
+  if (!button || button->isCheckable() || button->property(kRoutedProperty).toBool() || TopicOf(button) == 0) return;
   if (!button->property(kTopicProperty).isValid()) return;
   button->setProperty(kRoutedProperty, true);
   connect(button, &QAbstractButton::clicked, this, [this, button] {

@@ -8,7 +8,9 @@
 //     -> frmHelp shows the page beside the calling window, which owns it; a number or a page that
 //        is missing shows the viewer's own "Topic not found" page.
 
+#include <QMargins>
 #include <QObject>
+#include <QRect>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -51,6 +53,7 @@ class frmHelp : public QWidget {
     QString text;  // title and body in lower case, without tags
   };
   void ShowNotFound(const QString& what);
+  void ShowTitle();
   void LoadEntries();
   void FollowLink(const QUrl& url);
 
@@ -65,6 +68,11 @@ class frmHelp : public QWidget {
   QPushButton* back_ = nullptr;
   QPushButton* forward_ = nullptr;
 };
+
+// Where the help window goes, client area in screen pixels: beside its owner on the side of the
+// screen with more room, narrowed to fit that room when it can still be read, else at the
+// screen's right edge over the owner; never larger, with its frame, than the screen's free area.
+QRect HelpPlace(QSize wanted, QMargins frame, QRect area, QRect owner);
 
 // The program's help: one help window, reused, and the routes to it from every window. While it
 // exists, F1 opens the topic of the focused widget (or the contents when nothing carries one) and a

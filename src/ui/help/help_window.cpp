@@ -92,7 +92,16 @@ frmHelp::frmHelp(const QString& folder, QWidget* owner)
   connect(page_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
   connect(back_, &QPushButton::clicked, page_, &QTextBrowser::backward);
   connect(forward_, &QPushButton::clicked, page_, &QTextBrowser::forward);
-  connect(home, &QPushButton::clicked, this, [this] { ShowTopic(kContentsTopic); });
+  // Back and Forward change the page without a link: the title follows whatever is shown.
+  connect(page_, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
+    if (source.isEmpty()) return;
+    notFound_ = false;
+    ShowTitle();
+  });
+  connect(home, &QPushButton::clicked, this, [this] {
+    search_->clear();  // the contents replace the topics found
+    ShowTopic(kContentsTopic);
+  });
   connect(page_, &QTextBrowser::anchorClicked, this, &frmHelp::FollowLink);
   connect(contents_, &QTextBrowser::anchorClicked, this, &frmHelp::FollowLink);
   connect(search_, &QLineEdit::textChanged, this, &frmHelp::Search);
@@ -134,8 +143,10 @@ void frmHelp::FollowLink(const QUrl& url) {
   }
   notFound_ = false;
   page_->setSource(QUrl::fromLocalFile(path));
-  setWindowTitle(QStringLiteral("Keldray Help - ") + page_->documentTitle());
+  ShowTitle();
 }
+
+void frmHelp::ShowTitle() { setWindowTitle(QStringLiteral("Keldray Help - ") + page_->documentTitle()); }
 
 void frmHelp::ShowNotFound(const QString& what) {
   QString html = QStringLiteral(
@@ -203,7 +214,9 @@ void frmHelp::Search(const QString& words) {
     html += QStringLiteral("<li><a href=\"%1\">%2</a></li>").arg(entry.file, entry.title.toHtmlEscaped());
   }
   contents_->setHtml(found == 0 ? QStringLiteral("<p>No topic holds all of these words.</p>")
-                                : QStringLiteral("<p>%1 topics found:</p><ul>%2</ul>").arg(found).arg(html));
+                                : QStringLiteral("<p>%1 found:</p><ul>%2</ul>")
+                                      .arg(found == 1 ? QStringLiteral("1 topic") : QStringLiteral("%1 topics").arg(found))
+                                      .arg(html));
 }
 
 }  // namespace keldray

@@ -168,7 +168,12 @@ void TornadoChart::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), colours.back);
   const QFontMetrics metrics(font());
-  const int labelWidth = width() / 3;
+  // The labels take up to two fifths of the width when their figures need it.
+  int widest = 0;
+  for (const Bar& bar : bars_) {
+    widest = std::max(widest, metrics.horizontalAdvance(bar.label + QStringLiteral("  ") + bar.values));
+  }
+  const int labelWidth = std::clamp(widest + 8, width() / 3, std::max(width() / 3, width() * 2 / 5));
   const int valueWidth = metrics.horizontalAdvance(QStringLiteral("-999,999,999.99"));
   const int left = labelWidth + valueWidth, right = width() - valueWidth;
   if (right <= left) return;
@@ -206,8 +211,12 @@ void TornadoChart::paintEvent(QPaintEvent*) {
     const Bar& bar = bars_[r];
     const QRect row = RowRect(int(r));
     p.setPen(colours.text);
-    p.drawText(row.adjusted(4, 0, -(width() - labelWidth), 0), Qt::AlignLeft | Qt::AlignVCenter,
-               metrics.elidedText(bar.label, Qt::ElideRight, labelWidth - 8));
+    // The figures are whole; a long name gives way to them.
+    const QRect labelRect = row.adjusted(4, 0, -(width() - labelWidth) - 4, 0);
+    const int valuesWidth = bar.values.isEmpty() ? 0 : metrics.horizontalAdvance(bar.values) + 8;
+    p.drawText(labelRect.adjusted(0, 0, -valuesWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
+               metrics.elidedText(bar.label, Qt::ElideRight, std::max(0, labelRect.width() - valuesWidth)));
+    p.drawText(labelRect, Qt::AlignRight | Qt::AlignVCenter, bar.values);
     const struct {
       double value;
       bool refused;

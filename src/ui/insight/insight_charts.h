@@ -53,6 +53,7 @@ class TornadoChart : public QWidget {
     double down = 0, up = 0;  // the result after each move
     bool downRefused = false, upRefused = false;
     QString downReason, upReason;  // why a move was refused
+    QString values;                // the driver's value and the values tried, never cut short
   };
 
   TornadoChart(QWidget* parent, std::function<int()> scheme);

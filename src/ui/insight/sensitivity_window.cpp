@@ -17,6 +17,7 @@ constexpr int kWidth = 9000, kHeight = 6600;
 constexpr int kSteps[] = {1, 2, 5, 10, 20, 25, 50};
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 }  // namespace
 
@@ -66,13 +67,15 @@ void frmSensitivity::Refresh() {
   const auto format = [&model, cell](double v) { return Text(model.FormatCellValue(v, cell)); };
   std::vector<TornadoChart::Bar> bars;
   int refused = 0;
+  int cut = 0;
   for (const DriverSwing& d : figures_.drivers) {
-    const std::string_view name = model.cells[d.cell].TrimmedName();
     const bool down = d.refused == Refused::Down || d.refused == Refused::Both;
     const bool up = d.refused == Refused::Up || d.refused == Refused::Both;
     refused += down + up;
-    bars.push_back({d.cell, QString::fromUtf8(name.data(), qsizetype(name.size())), d.down, d.up, down, up,
-                    Text(d.downReason).simplified(), Text(d.upReason).simplified()});
+    cut += d.downCut + d.upCut;
+    const std::string_view name = model.cells[d.cell].TrimmedName();
+    bars.push_back({d.cell, Text(name), d.down, d.up, down, up, Text(d.downReason).simplified(),
+                    Text(d.upReason).simplified(), Text(ValuesTried(model, d))});
   }
   chart_->SetBars(figures_.base, std::move(bars), format);
   if (figures_.status != SensitivityStatus::Done) {
@@ -82,7 +85,9 @@ void frmSensitivity::Refresh() {
   } else {
     QString text = QStringLiteral("%1 drivers, each typed a step lower and a step higher; largest swing first.")
                        .arg(figures_.drivers.size());
+    if (cut > 0) text += QStringLiteral(" \u201c%1\u201d: a move stopped at the driver's limit.").arg(Text(kCutMark));
     if (refused > 0) text += QStringLiteral(" %1 moves refused by the model's limits.").arg(refused);
+    if (figures_.dataEntryMode) text += QStringLiteral(" ") + Text(kDataEntryModeNote);
     summary_->setText(text);
   }
 }

@@ -99,6 +99,9 @@ void frmTarget::ColourStillToGo(int row) {
   if (row >= std::min(model.Target.count, kRowCount)) return;
   const bool partial = (model.cells[model.Target.cells[size_t(row + 1)]].Marks & marks::Partial) != 0;
   QLineEdit* box = rows_[row].boxes[kStillToGo];
+  box->setToolTip(partial ? QStringLiteral("Only partly: this input alone gets only part of the way to the target, "
+                                           "as far as its limits allow. Click to take this change.")
+                          : QStringLiteral("Click to take the whole change: the target is then reached."));
   const QColor text = ToColor(NewColor(model.ColourScheme, "L", partial ? 'F' : 'T'));
   if (box->palette().color(QPalette::Text) == text) return;
   QPalette palette = box->palette();

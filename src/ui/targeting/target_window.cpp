@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "files/places.h"
+#include "model/help_topics.h"
 #include "ui/kit/busy_window.h"
 #include "solver/numeric.h"
 #include "solver/target_solver.h"
@@ -72,6 +73,14 @@ constexpr int kButtonTop = 3630, kButtonWidth = 1215, kButtonHeight = 300;
 
 QRect Twips(const Place& p) { return TwipsRect(p.x, p.y, p.width, p.height); }
 
+// What the window shows without words of its own, for the pointer resting on it.
+constexpr const char* kGaugeTip =
+    "Progress to the target. The middle bar fills from the starting value to the target; the left bar "
+    "empties as the result moves away from the target, the right bar fills as it goes past it.";
+constexpr const char* kScoreTip =
+    "ETR score, 0 to 999, drawn as the bar under the name: how strongly the target moves for a 1 % change "
+    "in this input. The highest score needs the smallest change.";
+
 // Long cell names and headings fit their columns only a little narrowed.
 constexpr int kNarrow = QFont::SemiCondensed;
 
@@ -87,6 +96,8 @@ frmTarget::frmTarget(QtHost& host, QWidget* parent) : QWidget(parent, Qt::Window
   setAttribute(Qt::WA_QuitOnClose, false);
   Tag(this, 'J');
   setFont(Arial(8.25));
+  // F1 anywhere in the window, the candidates' boxes too, explains the window rather than one input.
+  setProperty("helpTopic", help::kTargets);
   resize(Twips(kWindow).size());
   createHeader();
   createList();
@@ -111,6 +122,7 @@ void frmTarget::createHeader() {
     gauge->setRange(0, 100);
     gauge->setValue(0);
     gauge->setTextVisible(false);
+    gauge->setToolTip(QString::fromLatin1(kGaugeTip));
     gauges_[i] = gauge;
   }
   for (int i = 0; i < 4; ++i) {
@@ -167,6 +179,7 @@ QLineEdit* frmTarget::createRowBox(int row, Column column, int cell) {
   QLineEdit* box = nullptr;
   if (column == kChangeSoFar) {
     box = new CellBox(pnlDetail_, host_.handlers(), ScreenCode(), row, cell);
+    box->setProperty("helpTopic", help::kTargets);
     box->setFrame(true);
     Tag(box, 'M');
   } else {
@@ -180,6 +193,7 @@ QLineEdit* frmTarget::createRowBox(int row, Column column, int cell) {
                       : column == kEtr       ? Qt::AlignCenter
                                              : Qt::AlignRight | Qt::AlignVCenter);
     Tag(box, 'L');
+    if (column == kEtr || column == kDescription) box->setToolTip(QString::fromLatin1(kScoreTip));
   }
   box->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(kColumns[column].name)).arg(row));
   box->setGeometry(TwipsRect(kColumns[column].x, kRowPitch * row, kColumns[column].width, kRowHeight));

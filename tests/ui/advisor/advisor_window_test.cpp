@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -169,6 +170,38 @@ TEST_F(AdvisorWindowTest, AFigureTypedInTheAdvisorIsEnteredAndShownOnTheChart) {
   // A change made elsewhere shows in the advisor's row too.
   model().EnterValue(kRevenue, 3000);
   EXPECT_EQ(revenue->text(), "3,000");
+}
+
+// Words that name a figure of the chart rather than an account get an answer, not an empty or
+// misleading list: a calculated figure says it is calculated and what from.
+TEST_F(AdvisorWindowTest, WordsNamingAFigureOfTheChartAreAnswered) {
+  Open();
+  const struct {
+    const char* words;
+    const char* note;  // the start of the note; "" for none
+  } cases[] = {
+      {"EBIT", "EBIT is calculated, not typed: Earnings Before Interest & Tax depends on "},
+      {"gross profit", "gross profit is calculated, not typed: Gross Profit depends on "},
+      {"stock days", "stock days is calculated, not typed: Inventory days depends on "},
+      {"bank overdraft", "bank overdraft is calculated, not typed: Net Debt Closing depends on "},
+      {"debtors days", "debtors days is worked out from the accounts in Data Entry Mode"},
+      {"trade debtors", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    advisor->KeyWord()->clear();
+    QTest::keyClicks(advisor->KeyWord(), QString::fromLatin1(c.words));
+    Settle();
+    const std::string note = advisor->Note()->text().toStdString();
+    if (*c.note) {
+      EXPECT_EQ(note.rfind(c.note, 0), 0u) << note;
+      EXPECT_TRUE(advisor->Note()->isVisible());
+    } else {
+      EXPECT_EQ(note, "");
+    }
+  }
+  advisor->KeyWord()->clear();
+  EXPECT_EQ(advisor->Note()->text(), "");
 }
 
 class TwentyRowAdvisorTest : public AdvisorWindowTest {

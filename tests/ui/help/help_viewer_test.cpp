@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,9 @@
 #include "ui/views/critical_window.h"
 #include "ui/views/time_period_window.h"
 #include "ui/views/view_windows.h"
+#include "ui/targeting/target_window.h"
+#include "made_up_target_list.h"
+#include "solver/target_solver.h"
 
 namespace keldray {
 namespace {
@@ -84,6 +88,30 @@ TEST_F(HelpTest, EachWindowsHelpButtonOpensItsTopicAndTheDialogStays) {
   EXPECT_TRUE(Find(QStringLiteral("frmOwner"))->isVisible()) << "Help leaves the dialog up";
 }
 
+// A unit chosen in Time Period is a choice, not a call for help: the help stays shut, the dialog
+// keeps the keyboard and takes the unit. F1 on the same button still opens the topic.
+TEST_F(HelpTest, ClickingAnOptionButtonWithATopicOpensNoHelp) {
+  auto* period = &window.Windows().Get<frmTimePeriod>();
+  window.Action(QStringLiteral("mnuOptionsPeriod"))->trigger();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(period));
+  Settle();
+  QRadioButton* months = period->Unit(2);
+  ASSERT_TRUE(months->property("helpTopic").isValid());
+  QTest::mouseClick(months, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(help() == nullptr || !help()->isVisible()) << "a click on a unit opened the help";
+  EXPECT_TRUE(months->isChecked());
+  EXPECT_EQ(QApplication::activeWindow(), period);
+
+  QTest::keyClick(months, Qt::Key_F1);
+  ASSERT_NE(help(), nullptr);
+  EXPECT_TRUE(help()->isVisible());
+  EXPECT_EQ(help()->CurrentTopic(), help::kTimePeriod);
+  help()->hide();
+  QTest::mouseClick(period->Button(1), Qt::LeftButton);  // "&Cancel"
+  Settle();
+}
+
 TEST_F(HelpTest, AButtonMarkedLaterAndF1WithoutATopicAreServedToo) {
   QWidget other;
   auto* button = new QPushButton(QStringLiteral("&Help"), &other);
@@ -117,6 +145,41 @@ TEST_F(HelpTest, F1AnywhereInTheBridgeOrSensitivityWindowOpensItsPage) {
     EXPECT_EQ(help()->CurrentTopic(), topic);
     EXPECT_EQ(help()->parentWidget(), insight);
   }
+}
+
+// The Target window's boxes show inputs, but F1 there is a question about the window: what the
+// score, the gauge and the partial mark mean. Each of those also explains itself under the pointer.
+TEST_F(HelpTest, F1InTheTargetWindowOpensTheTargetsPageAndItsMarksExplainThemselves) {
+  CreateTargetWindow(host, window);
+  auto* target = &window.Windows().Get<frmTarget>();
+  testing::ShowMadeUpTargetList(host, 3);
+  Settle();
+  ASSERT_TRUE(target->isVisible());
+  auto* changeSoFar = target->findChild<CellBox*>(QStringLiteral("txtCSF_0"));
+  ASSERT_NE(changeSoFar, nullptr);
+  target->activateWindow();
+  changeSoFar->setFocus(Qt::TabFocusReason);
+  Settle();
+  QTest::keyClick(changeSoFar, Qt::Key_F1);
+  ASSERT_NE(help(), nullptr);
+  EXPECT_EQ(help()->CurrentTopic(), help::kTargets);
+  EXPECT_EQ(help()->parentWidget(), target);
+
+  const struct {
+    const char* widget;
+    const char* words;
+  } tips[] = {{"frmTGauge_0", "Progress to the target"},
+              {"frmTGauge_1", "Progress to the target"},
+              {"txtETR_0", "highest score needs the smallest change"},
+              {"txtDes_0", "bar under the name"},
+              {"txtSTG_0", "Click to take the whole change"}};
+  for (const auto& t : tips) {
+    SCOPED_TRACE(t.widget);
+    const QWidget* widget = target->findChild<QWidget*>(QString::fromLatin1(t.widget));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->toolTip().contains(QString::fromLatin1(t.words))) << widget->toolTip().toStdString();
+  }
+  EndTargetMode(host.model(), true);
 }
 
 TEST_F(HelpTest, MenusOpenContentsAndGlossaryAndAMissingTopicShowsItsOwnPage) {
@@ -157,6 +220,62 @@ TEST_F(HelpTest, TheViewerGoesBackAndForwardAndFindsTopicsByTheirWords) {
   EXPECT_TRUE(help()->Contents()->toPlainText().contains(QStringLiteral("Getting started")));
   QTest::keyClicks(search, QStringLiteral("zzzunknownword"));
   EXPECT_TRUE(help()->Contents()->toPlainText().contains(QStringLiteral("No topic holds all of these words.")));
+}
+
+// What the viewer says about itself: the title names the page on show however it got there, a
+// single topic found is one topic, and Contents brings the contents back in place of a search.
+TEST_F(HelpTest, TheViewersTitleAndListSayWhatIsShown) {
+  OpenHelpTopic(&window, 15);
+  const QString first = help()->windowTitle();
+  OpenHelpTopic(&window, help::kGlossary);
+  const QString second = help()->windowTitle();
+  ASSERT_NE(first, second);
+  help()->findChild<QPushButton*>(QStringLiteral("cmdBack"))->click();
+  EXPECT_EQ(help()->windowTitle(), first);
+  help()->findChild<QPushButton*>(QStringLiteral("cmdForward"))->click();
+  EXPECT_EQ(help()->windowTitle(), second);
+
+  auto* search = help()->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+  QTest::keyClicks(search, QStringLiteral("consolidation"));
+  const QString many = help()->Contents()->toPlainText();
+  ASSERT_TRUE(many.contains(QStringLiteral("topics found"))) << many.toStdString();
+  search->clear();
+  // Words that only the Bridge page holds.
+  QTest::keyClicks(search, QStringLiteral("top-down bottom-up contribution"));
+  const QString one = help()->Contents()->toPlainText();
+  EXPECT_TRUE(one.startsWith(QStringLiteral("1 topic found:"))) << one.toStdString();
+
+  help()->findChild<QPushButton*>(QStringLiteral("cmdContents"))->click();
+  EXPECT_TRUE(search->text().isEmpty());
+  EXPECT_TRUE(help()->Contents()->toPlainText().contains(QStringLiteral("Getting started")));
+  EXPECT_FALSE(help()->Contents()->toPlainText().contains(QStringLiteral("found")));
+}
+
+// The help window on small and scaled screens: with its title bar and borders it stays within
+// the screen's free area, beside the owner when there is room for a readable page.
+TEST(HelpPlaceTest, TheWindowWithItsFrameFitsTheFreeAreaOfTheScreen) {
+  const QSize wanted(900, 620);
+  const QMargins frame(4, 30, 4, 4);
+  const struct {
+    const char* name;
+    QRect area, owner;
+    bool beside;
+  } cases[] = {
+      {"1024 x 768 at 150 %, a task bar below", {0, 0, 683, 480}, {100, 50, 400, 300}, false},
+      {"1024 x 768", {0, 0, 1024, 728}, {0, 0, 400, 400}, true},
+      {"a wide screen", {0, 0, 1920, 1040}, {200, 100, 800, 600}, true},
+      {"a second screen to the right", {1920, 0, 1280, 984}, {2000, 40, 900, 900}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QRect place = HelpPlace(wanted, frame, c.area, c.owner);
+    const QRect outer = place.marginsAdded(frame);
+    EXPECT_TRUE(c.area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+                                         << outer.height();
+    EXPECT_LE(place.width(), wanted.width());
+    EXPECT_LE(place.height(), wanted.height());
+    EXPECT_EQ(!outer.intersects(c.owner), c.beside);
+  }
 }
 
 TEST(HelpFolder, AMissingOrBrokenIndexShowsTheTopicNotFoundPage) {

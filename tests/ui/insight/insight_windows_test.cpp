@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
@@ -13,7 +14,9 @@
 
 #include "on_screen.h"
 #include "scripted_host.h"
+#include "files/model_file.h"
 #include "support/example_models.h"
+#include "support/temp_dir.h"
 #include "ui/host/cell_box.h"
 #include "ui/insight/bridge_window.h"
 #include "ui/insight/insight_charts.h"
@@ -72,7 +75,6 @@ class InsightWindowsTest : public ::testing::Test {
 };
 
 TEST_F(InsightWindowsTest, BridgeShowsTheMemoryAgainstTheModelAndFollowsEntries) {
-  EXPECT_FALSE(Offered("mnuViewBridge"));  // nothing in memory yet
   ASSERT_TRUE(model().EnterValue(kFixedCOGS, 140));
   ASSERT_TRUE(Offered("mnuViewBridge"));
   window.Action(QStringLiteral("mnuViewBridge"))->trigger();
@@ -109,6 +111,113 @@ TEST_F(InsightWindowsTest, BridgeShowsTheMemoryAgainstTheModelAndFollowsEntries)
   ASSERT_EQ(bridge->Figures().groups.size(), 1u);
   EXPECT_DOUBLE_EQ(bridge->Figures().to, 90);
   model().ToggleDelta();
+}
+
+// A run with fewer groups than the last must not leave the last run's figures in the rows it reuses.
+TEST_F(InsightWindowsTest, BridgeTableKeepsNothingFromTheLastRun) {
+  ASSERT_TRUE(model().EnterValue(kFixedCOGS, 140));
+  window.Action(QStringLiteral("mnuViewBridge"))->trigger();
+  Settle();
+  Choose(bridge->ResultChooser(), kEarningsBeforeInterestTax);
+  const auto* table = bridge->findChild<QTableWidget*>(QStringLiteral("grdBridge"));
+  ASSERT_EQ(table->rowCount(), 3);
+
+  model().SaveUndoPoint(true);  // the memory now holds the model on screen: nothing moved
+  bridge->Refresh();
+  ASSERT_TRUE(bridge->Figures().groups.empty());
+  ASSERT_EQ(table->rowCount(), 2);
+  EXPECT_EQ(table->item(1, 0)->text(), "Model on screen");
+  for (int row = 0; row < table->rowCount(); ++row) {
+    for (int column = 2; column < table->columnCount(); ++column) {
+      const QTableWidgetItem* item = table->item(row, column);
+      EXPECT_TRUE(!item || item->text().isEmpty()) << "row " << row << " column " << column << ": "
+                                                   << item->text().toStdString();
+    }
+  }
+}
+
+// "Why did the return change since I opened the file?": with a model file the bridge starts from
+// the file as saved, whatever the entries since; the memory answers only for the last entry; any
+// other model file can be chosen. Each says in words what it compares, and when there is nothing
+// to compare with the window is still offered and says why.
+TEST_F(InsightWindowsTest, BridgeComparesWithTheSavedFileTheMemoryOrAnotherFile) {
+  testing::TempDir dir;
+  const std::string plan = dir.File("PLAN.FIN"), other = dir.File("OTHER.FIN");
+  testing::WriteFileBytes(plan, EncodeModelFile(model()));
+  {
+    CellTable kept = model().cells;
+    model().cells[kFixedCOGS].Value = 120;
+    ASSERT_EQ(Recalculate(model().cells), 0);
+    testing::WriteFileBytes(other, EncodeModelFile(model()));
+    model().cells = kept;
+  }
+  model().ModelPath = plan;
+  model().ModelFolder = dir.Path().string() + "/";
+  model().ModelFileName = "PLAN.FIN";
+
+  ASSERT_TRUE(Offered("mnuViewBridge"));  // nothing entered yet, nothing in memory
+  window.Action(QStringLiteral("mnuViewBridge"))->trigger();
+  Settle();
+  ASSERT_TRUE(bridge->isVisible());
+  Choose(bridge->ResultChooser(), kEarningsBeforeInterestTax);
+  const auto* since = bridge->findChild<QLabel*>(QStringLiteral("lblSince"));
+  const auto* summary = bridge->findChild<QLabel*>(QStringLiteral("lblSummary"));
+  QComboBox* compare = bridge->CompareChooser();
+  EXPECT_EQ(compare->currentText(), "The file as last saved");
+  EXPECT_EQ(since->text(), "Since PLAN.FIN was saved");
+  EXPECT_TRUE(bridge->Figures().groups.empty());
+  EXPECT_EQ(summary->text(), "150 to 150");
+
+  ASSERT_TRUE(model().EnterValue(kFixedCOGS, 140));
+  ASSERT_TRUE(model().EnterValue(kFixedExpenses, 70));
+  Settle();
+  const struct {
+    const char* choice;
+    const char* chosenFile;  // for "Another model file...", else null
+    const char* since;
+    const char* firstRow;
+    double from;
+    std::vector<std::string> groups;
+  } cases[] = {
+      {"The file as last saved", nullptr, "Since PLAN.FIN was saved", "PLAN.FIN as saved", 150,
+       {"Cost of Goods & Services", "Expenses"}},
+      {"The model in memory", nullptr, "Since the model in memory (the model before your last entry, or what Memory holds)",
+       "Model in memory", 110, {"Expenses"}},
+      {"Another model file...", "OTHER.FIN", "From OTHER.FIN to the model on screen", "OTHER.FIN", 130,
+       {"Cost of Goods & Services", "Expenses"}},
+  };
+  const auto* table = bridge->findChild<QTableWidget*>(QStringLiteral("grdBridge"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice);
+    if (c.chosenFile) host.chosenFiles.push_back(dir.File(c.chosenFile));
+    const int index = compare->findText(QString::fromLatin1(c.choice));
+    ASSERT_GE(index, 0);
+    compare->setCurrentIndex(index);
+    emit compare->activated(index);
+    Settle();
+    EXPECT_EQ(since->text().toStdString(), c.since);
+    ASSERT_TRUE(bridge->Compared().possible) << bridge->Compared().why;
+    EXPECT_DOUBLE_EQ(bridge->Figures().from, c.from);
+    EXPECT_DOUBLE_EQ(bridge->Figures().to, 90);
+    std::vector<std::string> groups;
+    for (const BridgeGroup& g : bridge->Figures().groups) groups.push_back(g.name);
+    EXPECT_EQ(groups, c.groups);
+    EXPECT_EQ(table->item(0, 0)->text().toStdString(), c.firstRow);
+  }
+  EXPECT_TRUE(host.chosenFiles.empty());
+
+  // No file and nothing in memory: the item is still offered, and the window says why.
+  model().ModelPath.clear();
+  model().UndoEnabled = model().RedoEnabled = model().MemoryLoaded = false;
+  bridge->hide();
+  ASSERT_TRUE(Offered("mnuViewBridge"));
+  window.Action(QStringLiteral("mnuViewBridge"))->trigger();
+  Settle();
+  EXPECT_EQ(compare->currentText(), "The model in memory");
+  EXPECT_FALSE(bridge->Compared().possible);
+  EXPECT_TRUE(summary->text().startsWith("The memory is empty")) << summary->text().toStdString();
+  EXPECT_EQ(table->rowCount(), 0);
+  EXPECT_TRUE(host.messages.empty()) << host.LastText();
 }
 
 TEST_F(InsightWindowsTest, BridgeChartFollowsTheColourScheme) {
@@ -160,6 +269,38 @@ TEST_F(InsightWindowsTest, SensitivityMeasuresWithoutTouchingTheModel) {
   model().ToggleDelta();
   EXPECT_FALSE(Offered("mnuViewSensitivity"));
   model().ToggleDelta();
+}
+
+// The window reads as the command line prints: each row names the driver, its value and the two
+// values tried, a move stopped at a limit is marked and explained, and in Data Entry Mode the
+// window says what is moved and what is held.
+TEST_F(InsightWindowsTest, SensitivityRowsShowTheValuesTriedAndTheWindowSaysWhatIsHeld) {
+  model().cells[kInterestPct].Value = 8.65;
+  ASSERT_EQ(Recalculate(model().cells), 0);
+  window.Action(QStringLiteral("mnuViewSensitivity"))->trigger();
+  Settle();
+  Choose(sensitivity->ResultChooser(), kBusinessValue);
+  Choose(sensitivity->StepChooser(), 10);
+  const auto* summary = sensitivity->findChild<QLabel*>(QStringLiteral("lblSummary"));
+  const std::vector<TornadoChart::Bar>& bars = sensitivity->Chart()->Bars();
+  ASSERT_EQ(bars.size(), sensitivity->Figures().drivers.size());
+  bool interestShown = false;
+  for (size_t r = 0; r < bars.size(); ++r) {
+    const DriverSwing& d = sensitivity->Figures().drivers[r];
+    EXPECT_EQ((bars[r].label + QStringLiteral(" ") + bars[r].values).toStdString(), DriverMoves(model(), d));
+    interestShown |= bars[r].label == QStringLiteral("Interest %") &&
+                     bars[r].values == QStringLiteral("8.65 \u2192 0.00 (limit) / 18.65");
+  }
+  EXPECT_TRUE(interestShown);
+  EXPECT_TRUE(summary->text().contains(QStringLiteral("(limit)\u201d: a move stopped at the driver's limit")))
+      << summary->text().toStdString();
+  EXPECT_FALSE(summary->text().contains(QStringLiteral("Data Entry Mode")));
+
+  model().EnterDataEntryMode();
+  sensitivity->Refresh();
+  EXPECT_TRUE(sensitivity->Figures().dataEntryMode);
+  EXPECT_TRUE(summary->text().contains(QString::fromUtf8(kDataEntryModeNote.data(), qsizetype(kDataEntryModeNote.size()))))
+      << summary->text().toStdString();
 }
 
 TEST_F(InsightWindowsTest, DoubleClickOnADriverFocusesItsBoxInTheChart) {

@@ -399,6 +399,35 @@ TEST_F(ViewWindowsTest, TimePeriodOkEntersThePendingPeriod) {
   EXPECT_TRUE(host.messages.empty()) << host.LastText();
 }
 
+// Opening the dialog and leaving it, by either button, with the period the model has: nothing is
+// entered, so the memory still holds the model before the last entry and nothing needs saving.
+TEST_F(ViewWindowsTest, TimePeriodLeftWithoutAChangeEntersNothing) {
+  ASSERT_TRUE(model().EnterValue(kFixedCOGS, 140));
+  const CellTable before = model().cells;
+  const struct {
+    const char* name;
+    int button;
+    int unit;  // clicked and clicked back; -1 for none
+  } cases[] = {{"OK", 0, -1}, {"Cancel", 1, -1}, {"OK after a look at Months", 0, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    model().ModelChanged = false;
+    Open("mnuOptionsPeriod", period());
+    if (c.unit >= 0) {
+      QTest::mouseClick(period()->Unit(c.unit), Qt::LeftButton);
+      QTest::mouseClick(period()->Unit(3), Qt::LeftButton);  // back to Years
+    }
+    QTest::mouseClick(period()->Button(c.button), Qt::LeftButton);
+    Settle();
+    EXPECT_FALSE(period()->isVisible());
+    EXPECT_FALSE(model().ModelChanged);
+    for (int cell = 1; cell <= kCellCount; ++cell) {
+      EXPECT_EQ(model().cells[cell].SavedValue, before[cell].SavedValue) << cell;
+      EXPECT_EQ(model().cells[cell].Value, before[cell].Value) << cell;
+    }
+  }
+}
+
 TEST_F(ViewWindowsTest, TabFromTheLengthBoxReachesOkOnceTheLengthIsValid) {
   Open("mnuOptionsPeriod", period());
   QTest::mouseClick(period()->Unit(0), Qt::LeftButton);  // Days
