@@ -134,6 +134,20 @@ TEST_F(HostileWorkbookTest, EachEndsInAClearMessageAndLeavesTheFile) {
          return open;
        }())),
        WorkbookError::Damaged, "the file is damaged: its XML nests elements more than 256 deep"},
+      {"more sheets than a workbook may have", "sheets.xlsx",
+       zip(replaced(good, "xl/workbook.xml", [] {
+         std::string sheets = "<workbook xmlns:r=\"urn:r\"><sheets>";
+         for (std::size_t i = 0; i <= kMaxSheets; ++i) sheets += "<sheet name=\"S" + std::to_string(i) + "\" r:id=\"rId2\"/>";
+         return sheets + "</sheets></workbook>";
+       }())),
+       WorkbookError::TooLarge, "too large: more than 1000 sheets"},
+      {"more shared texts than a workbook may have", "strings.xlsx",
+       zip(XlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", [] {
+         std::vector<std::string> strings;
+         for (std::size_t i = 0; i <= kMaxSharedStrings; ++i) strings.push_back(std::to_string(i));
+         return strings;
+       }())),
+       WorkbookError::TooLarge, "too large: more than 250000 shared texts"},
       {"a csv field of over a megabyte", "cell.csv", bytes("a," + big), WorkbookError::TooLarge,
        "too large: a cell holds more than 1 MB of text"},
       {"a csv field that grows past a megabyte as UTF-8", "euro.csv", bytes(std::string(kMaxCellTextBytes / 2, '\x80')),
