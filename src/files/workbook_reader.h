@@ -85,7 +85,7 @@ enum class WorkbookError {
   NotSupported,    // an .xls workbook or a password-protected one: save it as .xlsx or .ods
   Damaged,         // cut short, or parts that do not fit together ("the file is damaged: ...")
   TooLarge,        // beyond one of the limits below ("too large: ...")
-  NoSuchSheet,     // ReadOneCell only: "no such sheet: " + the name
+  NoSuchSheet,     // ReadOneCell only: "no such sheet: " + the name (or "the document has none")
 };
 
 // Limits on what a document can make the reader do or hold, so that a hostile or broken file

@@ -222,6 +222,9 @@ TEST_F(WorkbookReaderTest, OneCellFindsTheSheetAndTellsBlankCells) {
     }
   }
   EXPECT_EQ(ReadOneCell(ods, "Costs", CellRef{}).message, "no such sheet: Costs");
+  const CellRead none = ReadOneCell(Zip("none.ods", testing::OdsParts("")), "", CellRef{});
+  EXPECT_EQ(none.error, WorkbookError::NoSuchSheet);
+  EXPECT_EQ(none.message, "no such sheet: the document has none");
 }
 
 }  // namespace
