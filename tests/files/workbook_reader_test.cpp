@@ -214,7 +214,8 @@ TEST_F(WorkbookReaderTest, OneCellFindsTheSheetAndTellsBlankCells) {
     EXPECT_EQ(read.error, c.error) << read.message;
     ASSERT_EQ(read.value.has_value(), c.number.has_value());
     // A whole read finds the same cell by the same rules.
-    const CellValue* found = ReadWorkbook(c.path).workbook.FindCell(c.sheet, *ParseCellRef(c.cell));
+    const WorkbookRead whole = ReadWorkbook(c.path);
+    const CellValue* found = whole.workbook.FindCell(c.sheet, *ParseCellRef(c.cell));
     ASSERT_EQ(found != nullptr, c.number.has_value());
     if (c.number) {
       EXPECT_EQ(read.value->number, *c.number);
