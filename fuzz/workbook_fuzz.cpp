@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr std::string_view kXlsxParts[] = {"xl/workbook.xml", "xl/_rels/workbook.xml.rels",
-                                           "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"};
+constexpr std::string_view kXlsxParts[] = {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml",
+                                           "xl/sharedStrings.xml"};
 
 void WriteStoredZip(const std::vector<std::pair<std::string_view, std::string_view>>& parts) {
   int code = 0;
@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       if (cell.kind == keldray::CellValue::Kind::Number && !std::isfinite(cell.number)) std::abort();
     }
   }
-  const keldray::CellRead one = keldray::ReadOneCell(fuzzing::ScratchFile(), "", keldray::CellRef{static_cast<std::uint32_t>(size % 5), static_cast<std::uint32_t>(size % 3)});
+  const keldray::CellRead one = keldray::ReadOneCell(
+      fuzzing::ScratchFile(), "",
+      keldray::CellRef{static_cast<std::uint32_t>(size % 5), static_cast<std::uint32_t>(size % 3)});
   ExpectSound(one.error, one.message);
   return 0;
 }

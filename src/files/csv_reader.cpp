@@ -101,7 +101,8 @@ class CsvParser {
       const char end = ReadField(field);
       if (auto failure = Keep(field)) return failure;
       if (end == separator_) {
-        if (++column_ >= kMaxSheetColumns) return TooLarge("a line of more than " + std::to_string(kMaxSheetColumns) + " fields");
+        if (++column_ >= kMaxSheetColumns)
+          return TooLarge("a line of more than " + std::to_string(kMaxSheetColumns) + " fields");
       } else {
         column_ = 0;
         if (++row_ >= kMaxSheetRows && pos_ < text_.size()) {

@@ -32,7 +32,9 @@ std::uint64_t Repeats(const char** attributes, std::string_view name) {
   std::uint64_t count = 0;
   const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), count);
   if (error == std::errc::result_out_of_range) return std::uint64_t{1} << 31;
-  return error == std::errc() && end == text->data() + text->size() && count > 0 ? std::min(count, std::uint64_t{1} << 31) : 1;
+  return error == std::errc() && end == text->data() + text->size() && count > 0
+             ? std::min(count, std::uint64_t{1} << 31)
+             : 1;
 }
 
 // LibreOffice marks a formula's error with calcext:value-type="error" beside an office value-type of
@@ -40,7 +42,8 @@ std::uint64_t Repeats(const char** attributes, std::string_view name) {
 bool MarkedAsError(const char** attributes) {
   for (const char** a = attributes; a[0] != nullptr; a += 2) {
     const std::string_view name(a[0]);
-    if (name.find("calcext") != std::string_view::npos && name.ends_with("value-type") && std::string_view(a[1]) == "error") {
+    if (name.find("calcext") != std::string_view::npos && name.ends_with("value-type") &&
+        std::string_view(a[1]) == "error") {
       return true;
     }
   }
@@ -152,9 +155,11 @@ class ContentHandler : public XmlHandler {
       } else {
         const auto number = ParseDocumentNumber(value_);
         if (!number) {
-          failure = Damaged("cell " + CellName(CellRef{static_cast<std::uint32_t>(std::min<std::uint64_t>(row_, kMaxSheetRows)),
-                                                       static_cast<std::uint32_t>(std::min<std::uint64_t>(column, kMaxSheetColumns))}) +
-                            " holds \"" + value_.substr(0, 40) + "\" as a number");
+          failure =
+              Damaged("cell " +
+                      CellName(CellRef{static_cast<std::uint32_t>(std::min<std::uint64_t>(row_, kMaxSheetRows)),
+                                       static_cast<std::uint32_t>(std::min<std::uint64_t>(column, kMaxSheetColumns))}) +
+                      " holds \"" + value_.substr(0, 40) + "\" as a number");
           return;
         }
         cell.kind = CellValue::Kind::Number;

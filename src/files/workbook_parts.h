@@ -17,7 +17,7 @@ struct Failure {
   std::string message;
 };
 
-Failure Damaged(std::string_view why);  // "the file is damaged: " + why
+Failure Damaged(std::string_view why);    // "the file is damaged: " + why
 Failure TooLarge(std::string_view what);  // "too large: " + what
 
 // Everything, or one cell of one sheet (the first when sheet is empty).

@@ -211,7 +211,7 @@ CellRead ReadOneCell(const std::string& path, std::string_view sheet, CellRef re
   const Sheet* found = book.FindSheet(sheet);
   if (found == nullptr) {
     result.error = WorkbookError::NoSuchSheet;
-    result.message = "no such sheet: " + std::string(sheet);
+    result.message = sheet.empty() ? "no such sheet: the document has none" : "no such sheet: " + std::string(sheet);
     return result;
   }
   if (const CellValue* value = book.FindCell(sheet, ref)) result.value = *value;

@@ -85,15 +85,15 @@ enum class WorkbookError {
   NotSupported,    // an .xls workbook or a password-protected one: save it as .xlsx or .ods
   Damaged,         // cut short, or parts that do not fit together ("the file is damaged: ...")
   TooLarge,        // beyond one of the limits below ("too large: ...")
-  NoSuchSheet,     // ReadOneCell only: "no such sheet: " + the name
+  NoSuchSheet,     // ReadOneCell only: "no such sheet: " + the name (or "the document has none")
 };
 
 // Limits on what a document can make the reader do or hold, so that a hostile or broken file
 // ends in a message rather than in exhausted memory. Together they keep what is held within about
 // 64 MB beyond the document itself.
 inline constexpr std::size_t kMaxCsvFileBytes = std::size_t{16} << 20;
-inline constexpr std::size_t kMaxCells = 250'000;                      // in all sheets together
-inline constexpr std::size_t kMaxTextBytes = std::size_t{16} << 20;    // all cell and shared texts
+inline constexpr std::size_t kMaxCells = 250'000;                       // in all sheets together
+inline constexpr std::size_t kMaxTextBytes = std::size_t{16} << 20;     // all cell and shared texts
 inline constexpr std::size_t kMaxCellTextBytes = std::size_t{1} << 20;  // one cell's text
 inline constexpr std::size_t kMaxSharedStrings = 250'000;
 inline constexpr std::size_t kMaxSheets = 1'000;

@@ -51,7 +51,8 @@ class RelationsHandler : public XmlHandler {
   std::map<std::string, std::string> targets;  // Id → part name
   void Start(std::string_view name, const char** attributes) override {
     if (name != "Relationship" || targets.size() > kMaxZipEntries) return;
-    targets[std::string(Attribute(attributes, "Id").value_or(""))] = PartName(Attribute(attributes, "Target").value_or(""));
+    targets[std::string(Attribute(attributes, "Id").value_or(""))] =
+        PartName(Attribute(attributes, "Target").value_or(""));
   }
   void End(std::string_view) override {}
 

@@ -65,7 +65,8 @@ struct XmlCallbacks {
   }
 };
 
-XmlStream::XmlStream(XmlHandler& handler) : parser_(XML_ParserCreateNS(nullptr, kNamespaceSeparator)), handler_(handler) {
+XmlStream::XmlStream(XmlHandler& handler)
+    : parser_(XML_ParserCreateNS(nullptr, kNamespaceSeparator)), handler_(handler) {
   XML_SetUserData(parser_, this);
   XML_SetElementHandler(parser_, &XmlCallbacks::Start, &XmlCallbacks::End);
   XML_SetCharacterDataHandler(parser_, &XmlCallbacks::Text);
@@ -106,7 +107,8 @@ std::optional<Failure> XmlStream::Finish(std::string_view partName) {
   if (!ended_ && XML_Parse(parser_, nullptr, 0, XML_TRUE) != XML_STATUS_OK) ended_ = true;
   if (handler_.failure) return handler_.failure;
   if (handler_.done) return std::nullopt;
-  if (refused_) return Damaged("its part " + std::string(partName) + " declares XML entities, which spreadsheets never do");
+  if (refused_)
+    return Damaged("its part " + std::string(partName) + " declares XML entities, which spreadsheets never do");
   if (!ended_) return std::nullopt;
   return Damaged("its part " + std::string(partName) + " is not well-formed XML (" +
                  XML_ErrorString(XML_GetErrorCode(parser_)) + " at line " +

@@ -58,7 +58,8 @@ std::optional<Failure> ZipArchive::Read(std::string_view name, const std::functi
     return Damaged("its part " + std::string(name) + " cannot be read");
   }
   if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
-    return Failure{WorkbookError::NotSupported, "password-protected documents are not supported: save it without a password"};
+    return Failure{WorkbookError::NotSupported,
+                   "password-protected documents are not supported: save it without a password"};
   }
   const std::uint64_t packed = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
   if ((stat.valid & ZIP_STAT_SIZE) && stat.size > kMaxPartBytes) {

@@ -93,13 +93,15 @@ TEST_F(HostileWorkbookTest, EachEndsInAClearMessageAndLeavesTheFile) {
   const Case cases[] = {
       {"a part packed a thousand to one", "bomb.xlsx",
        zip(XlsxParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" + std::string(8 << 20, ' '))),
-       WorkbookError::TooLarge, "too large: a part of the document unpacks to more than 500 times its packed size (a zip bomb)"},
+       WorkbookError::TooLarge,
+       "too large: a part of the document unpacks to more than 500 times its packed size (a zip bomb)"},
       {"a part that says it is small", "liar.xlsx",
        [&](const std::string& path) {
          testing::WriteZip(path, XlsxParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" + std::string(8 << 20, ' ')));
          testing::WriteFileBytes(path, LieAboutSizes(testing::ReadFileBytes(path), 100));
        },
-       WorkbookError::TooLarge, "too large: a part of the document unpacks to more than 500 times its packed size (a zip bomb)"},
+       WorkbookError::TooLarge,
+       "too large: a part of the document unpacks to more than 500 times its packed size (a zip bomb)"},
       {"entity expansion in a sheet", "laughs.xlsx",
        zip(replaced(good, "xl/worksheets/sheet1.xml", declaration + billion + "<worksheet>&lol9;</worksheet>")),
        WorkbookError::Damaged,
@@ -107,10 +109,12 @@ TEST_F(HostileWorkbookTest, EachEndsInAClearMessageAndLeavesTheFile) {
       {"an external entity in the content", "external.ods",
        zip(replaced(OdsParts(""), "content.xml",
                     declaration + "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>")),
-       WorkbookError::Damaged, "the file is damaged: its part content.xml declares XML entities, which spreadsheets never do"},
+       WorkbookError::Damaged,
+       "the file is damaged: its part content.xml declares XML entities, which spreadsheets never do"},
       {"ten million rows of a figure", "rows.ods",
-       zip(OdsParts("<table:table table:name=\"A\"><table:table-row table:number-rows-repeated=\"10000000\">"
-                    "<table:table-cell office:value-type=\"float\" office:value=\"1\"/></table:table-row></table:table>")),
+       zip(OdsParts(
+           "<table:table table:name=\"A\"><table:table-row table:number-rows-repeated=\"10000000\">"
+           "<table:table-cell office:value-type=\"float\" office:value=\"1\"/></table:table-row></table:table>")),
        WorkbookError::TooLarge, "too large: more than 250000 cells hold something"},
       {"ten million lines", "rows.csv", bytes(manyRows), WorkbookError::TooLarge, "too large: more than 1048576 lines"},
       {"an inline text of over a megabyte", "cell.xlsx",
@@ -121,19 +125,41 @@ TEST_F(HostileWorkbookTest, EachEndsInAClearMessageAndLeavesTheFile) {
        "too large: a cell holds more than 1 MB of text"},
       {"an ods cell of over a megabyte", "cell.ods",
        zip(OdsParts("<table:table table:name=\"A\"><table:table-row><table:table-cell office:value-type=\"string\">"
-                    "<text:p>" + big + "</text:p></table:table-cell></table:table-row></table:table>")),
+                    "<text:p>" +
+                    big + "</text:p></table:table-cell></table:table-row></table:table>")),
        WorkbookError::TooLarge, "too large: a cell holds more than 1 MB of text"},
       {"an attribute of ten megabytes", "attribute.ods",
        zip(OdsParts("<table:table table:name=\"A\"><table:table-row><table:table-cell office:value-type=\"float\" "
-                    "office:value=\"" + Incompressible(10 << 20) + "\"/></table:table-row></table:table>")),
+                    "office:value=\"" +
+                    Incompressible(10 << 20) + "\"/></table:table-row></table:table>")),
        WorkbookError::TooLarge, "too large: a stretch of XML of more than 8 MB without a tag's end"},
       {"elements nested ten thousand deep", "deep.xlsx",
-       zip(replaced(good, "xl/worksheets/sheet1.xml", declaration + "<worksheet>" + [] {
-         std::string open;
-         for (int i = 0; i < 10'000; ++i) open += "<a>";
-         return open;
-       }())),
+       zip(replaced(
+           good, "xl/worksheets/sheet1.xml",
+           declaration + "<worksheet>" +
+               [] {
+                 std::string open;
+                 for (int i = 0; i < 10'000; ++i) open += "<a>";
+                 return open;
+               }())),
        WorkbookError::Damaged, "the file is damaged: its XML nests elements more than 256 deep"},
+      {"more sheets than a workbook may have", "sheets.xlsx",
+       zip(replaced(good, "xl/workbook.xml",
+                    [] {
+                      std::string sheets = "<workbook xmlns:r=\"urn:r\"><sheets>";
+                      for (std::size_t i = 0; i <= kMaxSheets; ++i)
+                        sheets += "<sheet name=\"S" + std::to_string(i) + "\" r:id=\"rId2\"/>";
+                      return sheets + "</sheets></workbook>";
+                    }())),
+       WorkbookError::TooLarge, "too large: more than 1000 sheets"},
+      {"more shared texts than a workbook may have", "strings.xlsx",
+       zip(XlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+                     [] {
+                       std::vector<std::string> strings;
+                       for (std::size_t i = 0; i <= kMaxSharedStrings; ++i) strings.push_back(std::to_string(i));
+                       return strings;
+                     }())),
+       WorkbookError::TooLarge, "too large: more than 250000 shared texts"},
       {"a csv field of over a megabyte", "cell.csv", bytes("a," + big), WorkbookError::TooLarge,
        "too large: a cell holds more than 1 MB of text"},
       {"a csv field that grows past a megabyte as UTF-8", "euro.csv", bytes(std::string(kMaxCellTextBytes / 2, '\x80')),
@@ -153,22 +179,24 @@ TEST_F(HostileWorkbookTest, EachEndsInAClearMessageAndLeavesTheFile) {
       {"a shared text that is not there", "index.xlsx",
        zip(XlsxParts("<row r=\"1\"><c r=\"C1\" t=\"s\"><v>5</v></c></row>", {"only"})), WorkbookError::Damaged,
        "the file is damaged: cell C1 points to a shared text that is not there"},
-      {"a cell named past the last column", "column.xlsx", zip(XlsxParts("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")),
-       WorkbookError::Damaged, "the file is damaged: a cell is named \"XFE1\""},
+      {"a cell named past the last column", "column.xlsx",
+       zip(XlsxParts("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")), WorkbookError::Damaged,
+       "the file is damaged: a cell is named \"XFE1\""},
       {"a row numbered zero", "row.xlsx", zip(XlsxParts("<row r=\"0\"><c><v>1</v></c></row>")), WorkbookError::Damaged,
        "the file is damaged: a row is numbered \"0\""},
       {"an ods figure that is no number", "value.ods",
-       zip(OdsParts("<table:table table:name=\"A\"><table:table-row><table:table-cell table:number-columns-repeated=\"3\"/>"
-                    "<table:table-cell office:value-type=\"float\" office:value=\"12,5\"/></table:table-row></table:table>")),
+       zip(OdsParts(
+           "<table:table table:name=\"A\"><table:table-row><table:table-cell table:number-columns-repeated=\"3\"/>"
+           "<table:table-cell office:value-type=\"float\" office:value=\"12,5\"/></table:table-row></table:table>")),
        WorkbookError::Damaged, "the file is damaged: cell D1 holds \"12,5\" as a number"},
-      {"a workbook without its relationships", "norels.xlsx",
-       zip({good[0], good[2], good[3]}), WorkbookError::Damaged, "the file is damaged: it has no xl/_rels/workbook.xml.rels"},
+      {"a workbook without its relationships", "norels.xlsx", zip({good[0], good[2], good[3]}), WorkbookError::Damaged,
+       "the file is damaged: it has no xl/_rels/workbook.xml.rels"},
       {"a zip without a workbook", "other.xlsx", zip({{"readme.txt", "hello"}}), WorkbookError::NotSpreadsheet,
        "not a spreadsheet: a zip archive that holds no workbook"},
       {"an .xlsx that is text", "text.xlsx", bytes("Code,Name\n"), WorkbookError::Damaged,
        "the file is damaged: it is not a zip archive, as .xlsx and .ods files are"},
-      {"an .xls workbook", "old.xls", bytes(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')),
-       WorkbookError::NotSupported,
+      {"an .xls workbook", "old.xls",
+       bytes(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')), WorkbookError::NotSupported,
        "an .xls workbook, or a password-protected one, is not supported: save it as .xlsx or .ods"},
       {"a binary file named .csv", "binary.csv", bytes(std::string("a,b\n\0\x01", 6)), WorkbookError::NotSpreadsheet,
        "not a spreadsheet: a binary file, not separated text"},

@@ -21,13 +21,25 @@ TEST(CellRefTest, NamesAndPlaces) {
     std::optional<CellRef> ref;
   };
   const Case cases[] = {
-      {"A1", CellRef{0, 0}},       {"B4", CellRef{3, 1}},          {"$B$4", CellRef{3, 1}},
-      {"b4", CellRef{3, 1}},       {"$Z10", CellRef{9, 25}},       {"AA1", CellRef{0, 26}},
-      {"AZ3", CellRef{2, 51}},     {"XFD1048576", CellRef{1048575, 16383}},
-      {"XFE1", std::nullopt},      {"A1048577", std::nullopt},     {"A0", std::nullopt},
-      {"", std::nullopt},          {"4B", std::nullopt},           {"B", std::nullopt},
-      {"B4 ", std::nullopt},       {"$$B4", std::nullopt},         {"B-4", std::nullopt},
-      {"AAAAA1", std::nullopt},    {"A999999999999", std::nullopt},
+      {"A1", CellRef{0, 0}},
+      {"B4", CellRef{3, 1}},
+      {"$B$4", CellRef{3, 1}},
+      {"b4", CellRef{3, 1}},
+      {"$Z10", CellRef{9, 25}},
+      {"AA1", CellRef{0, 26}},
+      {"AZ3", CellRef{2, 51}},
+      {"XFD1048576", CellRef{1048575, 16383}},
+      {"XFE1", std::nullopt},
+      {"A1048577", std::nullopt},
+      {"A0", std::nullopt},
+      {"", std::nullopt},
+      {"4B", std::nullopt},
+      {"B", std::nullopt},
+      {"B4 ", std::nullopt},
+      {"$$B4", std::nullopt},
+      {"B-4", std::nullopt},
+      {"AAAAA1", std::nullopt},
+      {"A999999999999", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -57,7 +69,10 @@ class WorkbookReaderTest : public ::testing::Test {
 std::vector<std::string> Cells(const Sheet& sheet) {
   std::vector<std::string> out;
   for (const auto& [ref, cell] : sheet.cells) {
-    const char* kind = cell.kind == Kind::Number ? "n" : cell.kind == Kind::Text ? "t" : cell.kind == Kind::Boolean ? "b" : "e";
+    const char* kind = cell.kind == Kind::Number    ? "n"
+                       : cell.kind == Kind::Text    ? "t"
+                       : cell.kind == Kind::Boolean ? "b"
+                                                    : "e";
     std::string value = cell.kind == Kind::Number ? std::to_string(cell.number) : cell.text;
     out.push_back(CellName(ref) + "=" + kind + ":" + value);
   }
@@ -81,30 +96,36 @@ TEST_F(WorkbookReaderTest, SeparatedTextInItsEncodingsAndSeparators) {
     std::string bytes;
     std::vector<std::string> cells;
   };
-  const std::vector<std::string> plain = {"A1=t:Code", "B1=t:Name", "C1=t:Amount", "A2=n:1000.000000",
-                                          "B2=t:Café", "C2=n:-1234.500000"};
+  const std::vector<std::string> plain = {"A1=t:Code",        "B1=t:Name", "C1=t:Amount",
+                                          "A2=n:1000.000000", "B2=t:Café", "C2=n:-1234.500000"};
   const Case cases[] = {
       {"comma", "Code,Name,Amount\n1000,Café,-1234.5\n", plain},
-      {"utf-8 mark, CR LF", "\xEF\xBB\xBF" "Code,Name,Amount\r\n1000,Café,-1234.5\r\n", plain},
-      {"semicolon, decimal commas in the data", "Code;Name;Amount\n1000;Café;-1234.5\n2000;Bank;1,5\n",
+      {"utf-8 mark, CR LF",
+       "\xEF\xBB\xBF"
+       "Code,Name,Amount\r\n1000,Café,-1234.5\r\n",
+       plain},
+      {"semicolon, decimal commas in the data",
+       "Code;Name;Amount\n1000;Café;-1234.5\n2000;Bank;1,5\n",
        {"A1=t:Code", "B1=t:Name", "C1=t:Amount", "A2=n:1000.000000", "B2=t:Café", "C2=n:-1234.500000",
         "A3=n:2000.000000", "B3=t:Bank", "C3=t:1,5"}},
       {"tab, CR only", "Code\tName\tAmount\r1000\tCafé\t-1234.5", plain},
       {"windows-1252", "Code,Name,Amount\n1000,Caf\xE9,-1234.5\n", plain},
       {"utf-16 le", Utf16(u"\uFEFFCode,Name,Amount\n1000,Café,-1234.5", false), plain},
-      {"utf-16 be, a character beyond the basic plane", Utf16(u"\uFEFFCode,Name,Amount\n1000,Café,-1234.5\n\U0001F600", true),
+      {"utf-16 be, a character beyond the basic plane",
+       Utf16(u"\uFEFFCode,Name,Amount\n1000,Café,-1234.5\n\U0001F600", true),
        {"A1=t:Code", "B1=t:Name", "C1=t:Amount", "A2=n:1000.000000", "B2=t:Café", "C2=n:-1234.500000",
         "A3=t:\U0001F600"}},
-      {"title line before the header", "Trial balance at 31 March\nCode,Name,Amount\n1000,Café,-1234.5\n",
-       {"A1=t:Trial balance at 31 March", "A2=t:Code", "B2=t:Name", "C2=t:Amount", "A3=n:1000.000000",
-        "B3=t:Café", "C3=n:-1234.500000"}},
+      {"title line before the header",
+       "Trial balance at 31 March\nCode,Name,Amount\n1000,Café,-1234.5\n",
+       {"A1=t:Trial balance at 31 March", "A2=t:Code", "B2=t:Name", "C2=t:Amount", "A3=n:1000.000000", "B3=t:Café",
+        "C3=n:-1234.500000"}},
       {"quotes, doubled quotes, separators and line breaks inside them",
        "\"Name\",\"Note\"\n\"Smith, J\",\"said \"\"hi\"\"\nthen left\"\n\"\",x\n",
        {"A1=t:Name", "B1=t:Note", "A2=t:Smith, J", "B2=t:said \"hi\"\nthen left", "B3=t:x"}},
       {"spaces around a number, a plus, an exponent; words that from_chars would take",
        " 12 ,+3,1E3,inf,nan,0x10,1.5.2,-",
-       {"A1=n:12.000000", "B1=n:3.000000", "C1=n:1000.000000", "D1=t:inf", "E1=t:nan", "F1=t:0x10",
-        "G1=t:1.5.2", "H1=t:-"}},
+       {"A1=n:12.000000", "B1=n:3.000000", "C1=n:1000.000000", "D1=t:inf", "E1=t:nan", "F1=t:0x10", "G1=t:1.5.2",
+        "H1=t:-"}},
       {"blank lines and empty fields hold nothing", "a,,b\n\n,,c\n", {"A1=t:a", "C1=t:b", "C3=t:c"}},
   };
   for (const Case& c : cases) {
@@ -193,7 +214,8 @@ TEST_F(WorkbookReaderTest, OneCellFindsTheSheetAndTellsBlankCells) {
     EXPECT_EQ(read.error, c.error) << read.message;
     ASSERT_EQ(read.value.has_value(), c.number.has_value());
     // A whole read finds the same cell by the same rules.
-    const CellValue* found = ReadWorkbook(c.path).workbook.FindCell(c.sheet, *ParseCellRef(c.cell));
+    const WorkbookRead whole = ReadWorkbook(c.path);
+    const CellValue* found = whole.workbook.FindCell(c.sheet, *ParseCellRef(c.cell));
     ASSERT_EQ(found != nullptr, c.number.has_value());
     if (c.number) {
       EXPECT_EQ(read.value->number, *c.number);
@@ -201,6 +223,9 @@ TEST_F(WorkbookReaderTest, OneCellFindsTheSheetAndTellsBlankCells) {
     }
   }
   EXPECT_EQ(ReadOneCell(ods, "Costs", CellRef{}).message, "no such sheet: Costs");
+  const CellRead none = ReadOneCell(Zip("none.ods", testing::OdsParts("")), "", CellRef{});
+  EXPECT_EQ(none.error, WorkbookError::NoSuchSheet);
+  EXPECT_EQ(none.message, "no such sheet: the document has none");
 }
 
 }  // namespace
