@@ -81,8 +81,8 @@ TEST_F(DownloadCommandTest, OneLinePerFileAndTheCounts) {
   EXPECT_EQ(Lines(err.begin(), err.begin() + 2),
             (Lines{"\"a/b\" skipped: not a plain file name", "\"C:x\\x1B[2J\" skipped: not a plain file name"}));
   EXPECT_EQ(err[2].substr(0, 25), "GONE.FIN copy error: 203 ");
-  EXPECT_NE(run.err.find("Keldray: Could not download " + Base().toStdString() + "GONE.FIN"), std::string::npos)
-      << run.err;
+  EXPECT_NE(err[2].find("Not Found"), std::string::npos) << err[2];
+  EXPECT_EQ(err.size(), 3u) << "each failure told once: " << run.err;
   EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"README.txt", "catalog.txt", "A.FIN"}));
   EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"KELDRAY.INI", "Models"}));
 }
