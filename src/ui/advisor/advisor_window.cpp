@@ -11,6 +11,7 @@
 #include "files/profile.h"
 #include "model/help_topics.h"
 #include "ui/chart/main_window.h"
+#include "ui/kit/escape_key.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/resizer.h"
 #include "ui/kit/twips.h"
@@ -127,6 +128,7 @@ void frmHelpDataEntry::createButtons() {
     host_.screens().Pop();
     Finish();
   });
+  PressOnEscape(ok_);
   // The help viewer opens the topic each button carries; the focus then goes back to the field.
   connect(helpField_, &QPushButton::clicked, this, [this] { host_.RefocusCurrentCell(); });
 }
