@@ -1,5 +1,6 @@
-// libFuzzer target: the model library's catalogue. Nothing may crash, and every name the program
-// would fetch and write must be a plain file name that stays inside the download folder.
+// libFuzzer target: the model library's catalogue and read-me. Nothing may crash, every name the
+// program would fetch and write must be a plain file name that stays inside the download folder,
+// and the read-me's text for the viewer holds no control character but tab and line feed.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -16,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   }
   for (const std::string& name : catalog.refused) {
     if (keldray::IsPlainFileName(name)) std::abort();
+  }
+  const std::string text = keldray::ReadmeText(std::string_view(reinterpret_cast<const char*>(data), size));
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) std::abort();
   }
   return 0;
 }

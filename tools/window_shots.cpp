@@ -20,6 +20,7 @@
 #include "ui/web/download_window.h"
 #include "ui/help/help_viewer.h"
 #include "ui/dialogs/owner_dialog.h"
+#include "ui/dialogs/settings_dialog.h"
 #include "ui/advisor/advisor_window.h"
 #include "ui/dialogs/description_dialog.h"
 #include "ui/dialogs/file_select_dialog.h"
@@ -113,20 +114,22 @@ int main(int argc, char** argv) {
       }
     }
   }
-  // The windows of printing, help, the library and the owner, and the two insight windows over an
-  // entry, so that the bridge has a model in memory to start from.
+  // The windows of printing, help, the library, the owner and the settings, and the two insight
+  // windows over an entry, so that the bridge has a model in memory to start from.
   keldray::frmPrint& print = windows.Get<keldray::frmPrint>();
   keldray::frmHelp help(QString::fromStdString(keldray::ProgramFolder()) + QStringLiteral("/help"), &main);
   help.ShowTopic(keldray::CellHelpTopic(keldray::kRevenue));
   keldray::frmInternet& download = windows.Get<keldray::frmInternet>();
   keldray::frmOwner& owner = windows.Get<keldray::frmOwner>();
+  keldray::frmSettings& settings = windows.Get<keldray::frmSettings>();
   model.EnterValue(keldray::kRevenue, model.cells[keldray::kRevenue].Value * 1.1);
   keldray::frmBridge& bridge = windows.Get<keldray::frmBridge>();
   keldray::frmSensitivity& sensitivity = windows.Get<keldray::frmSensitivity>();
   for (int scheme : schemes) {
     host.SetScheme(scheme);
     for (double scale : scales) {
-      for (QWidget* window : std::initializer_list<QWidget*>{&print, &help, &download, &owner, &bridge, &sensitivity}) {
+      for (QWidget* window : std::initializer_list<QWidget*>{&print, &help, &download, &owner, &settings, &bridge,
+                                                             &sensitivity}) {
         Shoot(window, folder, window->objectName(), scheme, scale);
         window->hide();
       }

@@ -19,7 +19,6 @@ namespace {
 struct AdvisorArguments {
   std::string text;  // the words as typed into the key-word box, joined by blanks
   std::string model;
-  bool json = false;
 };
 
 std::optional<AdvisorArguments> ParseAdvisor(const Arguments& args) {
@@ -28,8 +27,6 @@ std::optional<AdvisorArguments> ParseAdvisor(const Arguments& args) {
     if (args[i] == "--model") {
       if (i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
       parsed.model = args[++i];
-    } else if (args[i] == "--json") {
-      parsed.json = true;
     } else if (args[i].starts_with("--")) {
       return std::nullopt;
     } else {
@@ -98,7 +95,7 @@ int RunAdvisor(const Options& options, const Arguments& args) {
   advisor.Match_KeyWords(model.cells, parsed->text);
   const std::vector<AdvisorRow> rows = advisor.CandidateRows(model.cells);
   const bool withValues = !parsed->model.empty();
-  if (options.json || parsed->json) {
+  if (options.json) {
     PrintJson(model, SearchWords(parsed->text), rows, withValues);
   } else {
     PrintRows(model, rows, withValues);

@@ -114,7 +114,7 @@ int RunNew(const Options& options, const Arguments& args) {
 
 int RunShow(const Options& options, const Arguments& args) {
   if (args.size() != 1) {
-    Usage("usage: show MODEL.FIN");
+    Usage("usage: show MODEL.FIN [--json]");
     return kUsage;
   }
   CliHost host(options.answer);

@@ -1,5 +1,6 @@
 // keldray-cli download: the model library's new files, fetched as the desktop program's download
-// window does, one line per file.
+// window does: one line per file copied and the counts on stdout, what failed or was skipped on
+// stderr.
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
@@ -81,12 +82,14 @@ int RunDownload(const Options& options, const Arguments& args) {
     if (copied) {
       std::printf("%s copied\n", file.toUtf8().constData());
     } else {
-      std::printf("%s copy error: %s\n", file.toUtf8().constData(), error.toUtf8().constData());
+      std::fprintf(stderr, "%s copy error: %s\n", file.toUtf8().constData(), error.toUtf8().constData());
     }
     std::fflush(stdout);
   });
   QObject::connect(&run, &LibraryRun::catalogRead, [](int, const QStringList& refused) {
-    for (const QString& file : refused) std::printf("%s skipped: not a plain file name\n", Printable(file).c_str());
+    for (const QString& file : refused) {
+      std::fprintf(stderr, "%s skipped: not a plain file name\n", Printable(file).c_str());
+    }
   });
   QObject::connect(&run, &LibraryRun::finished, &application, &QCoreApplication::quit, Qt::QueuedConnection);
   QTimer::singleShot(0, &run, &LibraryRun::Start);
@@ -94,7 +97,7 @@ int RunDownload(const Options& options, const Arguments& args) {
 
   const RunSummary& summary = run.Summary();
   if (!summary.catalogFetched) {
-    std::printf("The catalogue could not be fetched: nothing else was downloaded.\n");
+    std::fputs("The catalogue could not be fetched: nothing else was downloaded.\n", stderr);
     return kUsage;
   }
   if (summary.listed == 0) std::printf("There were no new models to download.\n");

@@ -18,20 +18,17 @@ namespace keldray::cli {
 
 namespace {
 
-// The positional arguments and the options --cell, --step and --json of one command.
+// The positional arguments and the options --cell and --step of one command.
 struct InsightArguments {
   std::vector<std::string> files;
   std::optional<std::string> cell;
   std::optional<std::string> step;
-  bool json = false;
 };
 
 std::optional<InsightArguments> Parse(const Arguments& args, bool takesStep) {
   InsightArguments parsed;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--json") {
-      parsed.json = true;
-    } else if (args[i] == "--cell" && i + 1 < args.size()) {
+    if (args[i] == "--cell" && i + 1 < args.size()) {
       parsed.cell = args[++i];
     } else if (takesStep && args[i] == "--step" && i + 1 < args.size()) {
       parsed.step = args[++i];
@@ -152,7 +149,7 @@ int RunBridge(const Options& options, const Arguments& args) {
     a.Warn(BridgeRefusal(bridge, a.cells));
     return kWarned;
   }
-  PrintBridge(b, bridge, options.json || parsed->json);
+  PrintBridge(b, bridge, options.json);
   return host.Warned() ? kWarned : kSuccess;
 }
 
@@ -175,7 +172,7 @@ int RunSensitivity(const Options& options, const Arguments& args) {
     model.Warn(SensitivityRefusal(s, model));
     return kWarned;
   }
-  PrintSensitivity(model, s, options.json || parsed->json);
+  PrintSensitivity(model, s, options.json);
   return host.Warned() ? kWarned : kSuccess;
 }
 

@@ -1,5 +1,9 @@
 // keldray-cli: the model engine for scripts and batch work.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -13,8 +17,8 @@ using namespace keldray::cli;
 constexpr std::string_view kUsageText =
     "Usage: keldray-cli [OPTIONS] COMMAND ARGS...\n"
     "\n"
-    "Options (before the command):\n"
-    "  --profile PATH          the profile (KELDRAY.INI) to use\n"
+    "Options (before the command; --json also after it):\n"
+    "  --profile PATH          the profile (KELDRAY.INI) to use; it must exist\n"
     "  --answer yes|no|cancel  the answer to every question the program asks (default: yes)\n"
     "  --json                  machine-readable output on stdout (show, target, advisor,\n"
     "                          bridge, sensitivity)\n"
@@ -26,10 +30,12 @@ constexpr std::string_view kUsageText =
     "  show MODEL.FIN                    print the model: title, notes, modes, every cell\n"
     "  enter MODEL.FIN OUT.FIN [ENTRY...]\n"
     "                                    make entries in order, write the result; with no\n"
-    "                                    entries, rewrite the model (a load and a save)\n"
+    "                                    entries, rewrite the model (a load and a save); OUT.FIN\n"
+    "                                    may be MODEL.FIN itself, an edit in place\n"
     "  target MODEL.FIN CELL=VALUE [--apply CELL] [-o OUT.FIN]\n"
     "                                    list the candidates for a target; with --apply take that\n"
-    "                                    candidate's whole solution, accept, write OUT.FIN\n"
+    "                                    candidate's whole solution, accept, write OUT.FIN (which\n"
+    "                                    may be MODEL.FIN itself)\n"
     "  export MODEL.FIN OUT.TXT          write a \"Keldray Text\" export\n"
     "  export MODEL.FIN OUT.xlsx         write a workbook: accounts, results, live formulas\n"
     "  import TEXT.TXT OUT.FIN [--with PROFILE]\n"
@@ -38,7 +44,8 @@ constexpr std::string_view kUsageText =
     "                                    import a sheet: cell names in column A, amounts in B\n"
     "  consolidate units|periods OUT.FIN IN.FIN...\n"
     "                                    consolidate model files, first to last\n"
-    "  rollover MODEL.FIN OUT.FIN        roll a model over to the next period\n"
+    "  rollover MODEL.FIN OUT.FIN        roll a model over to the next period (OUT.FIN must be\n"
+    "                                    another file)\n"
     "  advisor [WORDS...] [--model MODEL.FIN] [--json]\n"
     "                                    the Data Entry Advisor's list for the words of an account\n"
     "                                    name: the fields it can go in (cell number, and value in\n"
@@ -58,20 +65,68 @@ constexpr std::string_view kUsageText =
     "ENTRY is CELL=VALUE (a cell's name or #N, a plain decimal number), data-entry=on|off, or\n"
     "period=N:UNIT (UNIT days, weeks, months or years), which does what the Time Period dialog's\n"
     "OK does.\n"
-    "Messages the program shows go to stderr as TITLE: TEXT.\n"
+    "Reports go to stdout; the messages the program shows go to stderr as TITLE: TEXT, and so\n"
+    "do failures and warnings.\n"
     "A model path \"-\" in show and import reads standard input.\n"
     "\n"
     "Exit status:\n"
     "  0  every step stood and no warning was shown\n"
     "  1  the output was written, but a warning or refusal was shown\n"
-    "  2  wrong usage, an input file that cannot be read, or an output that is one of the\n"
-    "     inputs: nothing written\n"
+    "  2  wrong usage, a profile or input file that cannot be read, an input that gave\n"
+    "     nothing useful, or an output that is one of the inputs (only enter and target -o\n"
+    "     may write over their own input): nothing written\n"
     "  3  nothing written because of the output (read-only, disk full, no such folder, name\n"
-    "     too long, not a regular file)\n";
+    "     too long, not a regular file), or standard output could not be written\n";
+
+// The commands with a JSON form; for them --json may also stand after the command.
+constexpr std::string_view kJsonCommands[] = {"show", "target", "advisor", "bridge", "sensitivity"};
 
 int UsageError(const std::string& what) {
   std::fprintf(stderr, "keldray-cli: %s\n\n%s", what.c_str(), kUsageText.data());
   return kUsage;
+}
+
+// A report that did not reach standard output (a full disk, a closed pipe) is a failed output,
+// whatever the command made of its files.
+int Finish(int status) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  const int error = errno;
+  std::fprintf(stderr, "keldray-cli: standard output could not be written: %s\n",
+               error != 0 ? std::strerror(error) : "write error");
+  return status == kUsage ? kUsage : kNotWritten;
+}
+
+// A profile named on the command line is used as it is, so a mistyped name is an error, not an
+// empty profile.
+bool ProfileIsThere(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error)) return true;
+  std::fprintf(stderr, "keldray-cli: the profile %s %s\n", path.c_str(),
+               std::filesystem::exists(path, error) ? "is not a file" : "does not exist");
+  return false;
+}
+
+int Run(Options& options, const std::string& command, Arguments args) {
+  if (!options.profile.empty() && !ProfileIsThere(options.profile)) return kUsage;
+  if (std::ranges::find(kJsonCommands, command) != std::end(kJsonCommands)) {
+    const auto removed = std::ranges::remove(args, std::string("--json"));
+    if (!removed.empty()) options.json = true;
+    args.erase(removed.begin(), removed.end());
+  }
+  if (command == "new") return RunNew(options, args);
+  if (command == "show") return RunShow(options, args);
+  if (command == "enter") return RunEnter(options, args);
+  if (command == "target") return RunTarget(options, args);
+  if (command == "export") return RunExport(options, args);
+  if (command == "import") return RunImport(options, args);
+  if (command == "consolidate") return RunConsolidate(options, args);
+  if (command == "rollover") return RunRollover(options, args);
+  if (command == "advisor") return RunAdvisor(options, args);
+  if (command == "download") return RunDownload(options, args);
+  if (command == "bridge") return RunBridge(options, args);
+  if (command == "sensitivity") return RunSensitivity(options, args);
+  return UsageError("unknown command '" + command + "'");
 }
 
 }  // namespace
@@ -83,11 +138,11 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "-h" || arg == "--help") {
       std::fputs(kUsageText.data(), stdout);
-      return kSuccess;
+      return Finish(kSuccess);
     }
     if (arg == "--version") {
       std::printf("keldray-cli %s\n", keldray::kVersionText.data());
-      return kSuccess;
+      return Finish(kSuccess);
     }
     if (arg == "--json") {
       options.json = true;
@@ -95,6 +150,7 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
       const std::string_view value = argv[++i];
       if (arg == "--profile") {
+        if (value.empty()) return UsageError("--profile needs a value");
         options.profile = value;
       } else if (value == "yes" || value == "no" || value == "cancel") {
         options.answer = value == "yes"  ? keldray::Answer::Yes
@@ -111,19 +167,5 @@ int main(int argc, char** argv) {
   }
   if (i >= argc) return UsageError("no command");
 
-  const std::string command = argv[i];
-  const Arguments args(argv + i + 1, argv + argc);
-  if (command == "new") return RunNew(options, args);
-  if (command == "show") return RunShow(options, args);
-  if (command == "enter") return RunEnter(options, args);
-  if (command == "target") return RunTarget(options, args);
-  if (command == "export") return RunExport(options, args);
-  if (command == "import") return RunImport(options, args);
-  if (command == "consolidate") return RunConsolidate(options, args);
-  if (command == "rollover") return RunRollover(options, args);
-  if (command == "advisor") return RunAdvisor(options, args);
-  if (command == "download") return RunDownload(options, args);
-  if (command == "bridge") return RunBridge(options, args);
-  if (command == "sensitivity") return RunSensitivity(options, args);
-  return UsageError("unknown command '" + command + "'");
+  return Finish(Run(options, argv[i], Arguments(argv + i + 1, argv + argc)));
 }

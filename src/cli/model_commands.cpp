@@ -36,11 +36,13 @@ int RunRollover(const Options& options, const Arguments& args) {
     std::fprintf(stderr, "keldray-cli: usage: rollover MODEL.FIN OUT.FIN\n");
     return kUsage;
   }
+  // The next period written over the earlier one would lose the period it came from.
+  if (OutputIsAnInput(args[1], {args[0]})) return kUsage;
   CliHost host(options.answer);
   Model model(host);
   if (const int opened = OpenInputModel(model, args[0]); opened != kSuccess) return opened;
-  // A refused rollover has shown why; the model it would have written is not the rolled-over one.
-  if (!RolloverModel(model)) return kWarned;
+  // A refused rollover has shown why and has nothing to write.
+  if (!RolloverModel(model)) return kUsage;
   if (!WriteModel(model, args[1])) return kNotWritten;
   return host.Warned() ? kWarned : kSuccess;
 }

@@ -98,7 +98,7 @@ int RunTarget(const Options& options, const Arguments& args) {
   Model model(host);
   const auto parsed = Parse(model.cells, args);
   if (!parsed) {
-    std::fprintf(stderr, "keldray-cli: usage: target MODEL.FIN CELL=VALUE [--apply CELL -o OUT.FIN]\n");
+    std::fprintf(stderr, "keldray-cli: usage: target MODEL.FIN CELL=VALUE [--apply CELL -o OUT.FIN] [--json]\n");
     return kUsage;
   }
   const std::string name(model.cells[parsed->cell].TrimmedName());

@@ -101,8 +101,7 @@ int RunImport(const Options& options, const Arguments& args) {
   switch (status) {
     case ImportStatus::Imported:
       break;
-    case ImportStatus::NoUsefulData:
-      return kWarned;
+    case ImportStatus::NoUsefulData:  // nothing to write
     case ImportStatus::Cancelled:  // a new model never asks to save the one before it
     case ImportStatus::NoProfile:
     case ImportStatus::FileError:

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/cp1252.h"
 #include "files/file_io.h"
 #include "files/profile.h"
+#include "files/startup.h"
 #include "model/host.h"
 #include "model/text.h"
 
@@ -50,9 +52,23 @@ long LeadingInteger(std::string_view text) {
   return negative ? -value : value;
 }
 
-// [Defaults] ModelDownload as written, the default written back when it is empty.
-std::string SettledSetting(Profile& profile, Host& host) {
+// The hidden folder earlier versions wrote back as the default; File > Open never showed it.
+std::string HiddenDefaultFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data) return (fs::path(data) / "keldray" / "Models").string();
+  const char* home = std::getenv("HOME");
+  return (fs::path(home && *home ? home : ".") / ".local" / "share" / "keldray" / "Models").string();
+}
+
+// [Defaults] ModelDownload as written; empty, or the old hidden default, counts as unset.
+std::string ReadSetting(const Profile& profile) {
   std::string folder = profile.Read(kDefaults, "ModelDownload");
+  return folder == HiddenDefaultFolder() ? std::string() : folder;
+}
+
+// [Defaults] ModelDownload as written, the default written back when it is unset.
+std::string SettledSetting(Profile& profile, Host& host) {
+  std::string folder = ReadSetting(profile);
   if (folder.empty()) {
     folder = DefaultDownloadFolder();
     WriteProfile(profile, host, kDefaults, "ModelDownload", folder);
@@ -116,15 +132,10 @@ std::string LibraryAddress(const Profile& profile) {
   return WithSlash(std::string(TrimBlanks(profile.Read(kDefaults, "ModelLibrary"))));
 }
 
-std::string DefaultDownloadFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && *data) return (fs::path(data) / "keldray" / "Models").string();
-  const char* home = std::getenv("HOME");
-  return (fs::path(home && *home ? home : ".") / ".local" / "share" / "keldray" / "Models").string();
-}
+std::string DefaultDownloadFolder() { return UserModelsFolder(); }
 
 std::string DownloadFolder(const Profile& profile) {
-  std::string folder = profile.Read(kDefaults, "ModelDownload");
+  std::string folder = ReadSetting(profile);
   return WithSlash(folder.empty() ? DefaultDownloadFolder() : folder);
 }
 
@@ -153,6 +164,31 @@ int RequestTimeout(Profile& profile, Host& host) {
     WriteProfile(profile, host, kDefaults, "RequestTimeout", std::to_string(kDefaultTimeout));
   }
   return seconds < 0 ? 0 : static_cast<int>(seconds);
+}
+
+std::string ReadmeText(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  const std::string utf8 = ValidUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
+  std::string text;
+  text.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c == '\r') {
+      text += '\n';
+      if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+    } else if (c >= 0x20 || c == '\n' || c == '\t') {
+      if (c != 0x7F) text += utf8[i];
+    }
+  }
+  return text;
+}
+
+std::string ReadReadme(const std::string& path, std::string& text) {
+  std::string bytes;
+  const FileResult read = ReadWholeFile(path, static_cast<std::size_t>(DownloadSizeLimit(kReadmeName)), bytes);
+  if (!read.ok) return read.error;
+  text = ReadmeText(bytes);
+  return {};
 }
 
 std::string FindReadme(const std::string& folder) {

@@ -64,8 +64,9 @@ std::string StoreDownload(const std::string& path, std::string_view bytes);
 // The library's base address ([Defaults] ModelLibrary), ending in "/" when it is not empty.
 std::string LibraryAddress(const Profile& profile);
 
-// The download folder when the profile names none: the Models folder of the person's data folder
-// ($XDG_DATA_HOME/keldray/Models, else ~/.local/share/keldray/Models).
+// The download folder when the profile names none: the folder the samples are copied to and the
+// open dialog starts in (Documents/Keldray/Models). The hidden data folder that earlier versions
+// wrote into the profile counts as no setting.
 std::string DefaultDownloadFolder();
 
 // [Defaults] ModelDownload as used, ending in "/"; the default when empty. Reads only.
@@ -84,6 +85,15 @@ std::optional<std::string> PrepareDownloadFolder(const std::string& folder, Host
 // [Defaults] RequestTimeout in seconds, read as an integer: 0, missing or not a number becomes 30 and
 // is written back. 0 is returned for no time-out (-1, or any negative number).
 int RequestTimeout(Profile& profile, Host& host);
+
+// The read-me's bytes as text for the program's own viewer: a UTF-8 byte order mark dropped, UTF-8
+// kept, any other bytes read as Windows-1252; line ends made LF and control characters other than
+// tab and line end dropped, so that no byte of the server's changes what the viewer does.
+std::string ReadmeText(std::string_view bytes);
+
+// Reads the read-me at path (at most the size a download may have) into text, as ReadmeText gives
+// it. Empty when read, else the system's text of the error.
+std::string ReadReadme(const std::string& path, std::string& text);
 
 // The read-me in the folder: README.txt as the download writes it, else a file of that name in
 // another letter case. Empty when there is none.

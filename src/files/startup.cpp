@@ -124,11 +124,17 @@ StartupFile ClassifyCommandLine(std::string_view line) {
 }
 
 WindowPlace PlaceMainWindow(const Profile& profile, const ScreenMetrics& s) {
+  // The usable area leaves out panels and docks; a large scale factor leaves little of a small screen.
+  const ScreenRect area = s.screens.empty() ? ScreenRect{0, 0, s.width, s.height} : s.screens.front();
+  const double fit = std::min({1.0, double(area.width - s.border) / kDefaultWindowWidth,
+                               double(area.height - s.titleBar - s.border) / kDefaultWindowHeight});
+  const double width = kDefaultWindowWidth * std::max(fit, 0.0), height = kDefaultWindowHeight * std::max(fit, 0.0);
   WindowPlace p;
-  p.top = SavedTwips(profile, "ScreenTop", (s.height - kDefaultWindowHeight) / 2.0);
-  p.left = SavedTwips(profile, "ScreenLeft", (s.width - kDefaultWindowWidth) / 2.0);
-  p.width = SavedTwips(profile, "ScreenWidth", kDefaultWindowWidth);
-  p.height = SavedTwips(profile, "ScreenHeight", kDefaultWindowHeight);
+  p.top = SavedTwips(profile, "ScreenTop", area.top + (area.height - height + s.titleBar) / 2.0);
+  p.left = SavedTwips(profile, "ScreenLeft", area.left + (area.width - width) / 2.0);
+  p.width = SavedTwips(profile, "ScreenWidth", width);
+  p.height = SavedTwips(profile, "ScreenHeight", height);
+  p.maximized = profile.Read("Screen", "ScreenMaximized") == "1";
   const long right = p.left + p.width - s.border;
   if (right < s.virtualLeft || right > s.virtualWidth) p.left = Round((s.width - p.width) / 2.0);
   const long bottom = p.top + p.height + s.border;
@@ -145,6 +151,7 @@ bool ExitProgram(Model& model, RecentFiles& recentFiles, Profile& profile, const
   WriteProfile(profile, host, "Screen", "ScreenLeft", std::to_string(place.left));
   WriteProfile(profile, host, "Screen", "ScreenWidth", std::to_string(place.width));
   WriteProfile(profile, host, "Screen", "ScreenHeight", std::to_string(place.height));
+  WriteProfile(profile, host, "Screen", "ScreenMaximized", place.maximized ? "1" : "0");
   return true;
 }
 

@@ -43,7 +43,8 @@ StartupFile ClassifyCommandLine(std::string_view commandLine);
 // Main window place and size, in twips: its client area, without the frame the window manager
 // adds, so that exit writes what start-up applies whatever that frame measures.
 struct WindowPlace {
-  long left = 0, top = 0, width = 0, height = 0;
+  long left = 0, top = 0, width = 0, height = 0;  // when maximised, the place it is restored to
+  bool maximized = false;
 };
 inline constexpr long kDefaultWindowWidth = 9690;
 inline constexpr long kDefaultWindowHeight = 7365;
@@ -65,7 +66,8 @@ struct ScreenMetrics {
 
 // The saved [Screen] place, each axis centred instead when it would leave the virtual screen, or
 // when the title bar would not lie wholly on one monitor: a window that cannot be grabbed by its
-// title bar comes back onto the screen.
+// title bar comes back onto the screen. With nothing saved, the default size, made smaller in
+// proportion where the primary monitor's usable area cannot hold it with its frame, centred there.
 WindowPlace PlaceMainWindow(const Profile& profile, const ScreenMetrics& screen);
 
 // Exit: Delta left and the save question asked (false: the program keeps running); then the recent

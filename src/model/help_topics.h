@@ -19,6 +19,8 @@ inline constexpr int kGlossary = 163;
 inline constexpr int kTargets = 204;
 inline constexpr int kBridge = 213;
 inline constexpr int kSensitivity = 214;
+inline constexpr int kOnTheWeb = 215;
+inline constexpr int kSettings = 216;
 }  // namespace help
 
 struct CellHelpTopicRow {

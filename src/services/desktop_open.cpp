@@ -1,6 +1,7 @@
 #include "services/desktop_open.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 #include <functional>
@@ -39,6 +40,22 @@ QProcess* RunOpener(const QString& target, QObject* context, std::function<void(
 
 }  // namespace
 
+namespace {
+
+std::function<void()> NoBrowser(Host& host) {
+  return [&host] {
+    host.ShowMessage(
+        {"No default browser!", "Please install an Internet Browser!", MessageIcon::None, MessageButtons::Ok});
+  };
+}
+
+// The addresses earlier versions shipped before the project had a site.
+bool IsPlaceholder(const QString& address) {
+  return address.trimmed().isEmpty() || QUrl(address.trimmed()).host() == QStringLiteral("keldray.example");
+}
+
+}  // namespace
+
 QProcess* OpenInBrowser(Host& host, const QString& address, QObject* context) {
   const QUrl url(address.trimmed(), QUrl::StrictMode);
   if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty()) {
@@ -46,18 +63,34 @@ QProcess* OpenInBrowser(Host& host, const QString& address, QObject* context) {
                       MessageIcon::Warning, MessageButtons::Ok});
     return nullptr;
   }
-  return RunOpener(url.toString(QUrl::FullyEncoded), context, [&host] {
-    host.ShowMessage(
-        {"No default browser!", "Please install an Internet Browser!", MessageIcon::None, MessageButtons::Ok});
+  return RunOpener(url.toString(QUrl::FullyEncoded), context, NoBrowser(host));
+}
+
+QProcess* OpenWebPage(Host& host, const QString& address, const QString& helpFolder, QObject* context) {
+  if (!IsPlaceholder(address)) return OpenInBrowser(host, address, context);
+  // A page of our own, as a file: address, so that the browser rather than a file manager shows it.
+  const QString home = QDir(helpFolder).absoluteFilePath(QStringLiteral("contents.html"));
+  return RunOpener(QUrl::fromLocalFile(home).toString(QUrl::FullyEncoded), context, NoBrowser(host));
+}
+
+QProcess* OpenWithDesktop(const QString& path, QObject* context, std::function<void()> noApplication) {
+  return RunOpener(QFileInfo(path).absoluteFilePath(), context, std::move(noApplication));
+}
+
+QProcess* OpenFolder(Host& host, const QString& folder, QObject* context) {
+  return RunOpener(QDir(folder).absolutePath(), context, [&host, folder] {
+    host.ShowMessage({std::string(kTitle),
+                      "No file manager is set up on this computer to show the folder\n" + folder.toStdString(),
+                      MessageIcon::Warning, MessageButtons::Ok});
   });
 }
 
 QString PdfViewerMissingText(const QString& guidePath) {
-  return QStringList{QStringLiteral("             No Association for PDF files found!"),
-                     QStringLiteral("           Please check File Association Defaults"),
-                     QStringLiteral("       via Control Panel or Settings | Associations."),
-                     QStringLiteral("   The Keldray Users Guide can also be opened from"),
-                     QStringLiteral("    ") + guidePath + QLatin1Char('.')}
+  // The path stands alone on its last line, so that it is read, and copied, whole.
+  return QStringList{QStringLiteral("No program on this computer opens PDF files."),
+                     QStringLiteral("Install a PDF viewer, or choose one as the default application for PDF"),
+                     QStringLiteral("files in your desktop's settings. The Keldray Users Guide is the file"),
+                     guidePath}
       .join(QStringLiteral("\r\n"));
 }
 

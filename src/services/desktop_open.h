@@ -5,6 +5,7 @@
 // "no application for this kind of file" is reported to the person.
 
 #include <QString>
+#include <functional>
 
 class QObject;
 class QProcess;
@@ -21,11 +22,23 @@ inline constexpr const char* kUsersGuideName = "Users Guide.pdf";
 // or null when none was started.
 QProcess* OpenInBrowser(Host& host, const QString& address, QObject* context);
 
+// A Help menu web page: the address the profile names, or, while it names none (or only the
+// placeholder of earlier versions), the installed help's home page helpFolder/contents.html, both in
+// the browser.
+QProcess* OpenWebPage(Host& host, const QString& address, const QString& helpFolder, QObject* context);
+
 // Opens programFolder/"Users Guide.pdf" in the desktop's PDF viewer. A missing guide is not
 // reported: the opener's "file not found" answer is let pass.
 QProcess* OpenUsersGuide(Host& host, const QString& programFolder, QObject* context);
 
-// The five lines of the message shown when no PDF viewer can be started.
+// Opens a file in the desktop's application for its kind; noApplication runs when the desktop has
+// none, or no opener runs at all.
+QProcess* OpenWithDesktop(const QString& path, QObject* context, std::function<void()> noApplication);
+
+// Shows a folder in the desktop's file manager; a desktop without one is told.
+QProcess* OpenFolder(Host& host, const QString& folder, QObject* context);
+
+// The lines of the message shown when no PDF viewer can be started, the guide's path the last.
 QString PdfViewerMissingText(const QString& guidePath);
 
 }  // namespace keldray

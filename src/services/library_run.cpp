@@ -57,15 +57,12 @@ void LibraryRun::FileDone(const TransferResult& result) {
     copied = error.empty();
     description = QString::fromStdString(error);
   }
-  const QString error = copied ? QString() : QString::number(number) + ' ' + description;
-  emit fileFinished(current_, copied, error);
-  if (!copied) {
-    host_.SetPointer(Pointer::NoDrop);
-    const QString address = LibraryFileAddress(library_, current_).toDisplayString();
-    host_.ShowMessage({std::string(kTitle), ("Could not download " + address + "\r\n" + error).toStdString(),
-                       MessageIcon::Warning, MessageButtons::Ok});
-    host_.SetPointer(Pointer::Normal);
+  if (!copied && number == 0 && description.isEmpty()) {
+    description = QStringLiteral("the server's answer was too short to be a library file");
   }
+  const QString error = copied ? QString() : number != 0 ? QString::number(number) + ' ' + description : description;
+  emit fileFinished(current_, copied, error);
+  if (!copied) summary_.failures.append(current_ + QStringLiteral(": ") + description);
 
   switch (step_) {
     case Step::Readme:

@@ -24,6 +24,7 @@ struct RunSummary {
   int failed = 0;   // of those, not fetched or not stored
   int refused = 0;  // catalogue names that are not plain file names
   bool readmeFetched = false;
+  QStringList failures;  // "NAME: why" for each file not fetched or not stored, in run order
 };
 
 class LibraryRun : public QObject {
@@ -31,7 +32,7 @@ class LibraryRun : public QObject {
 
  public:
   // library: the base address, ending in "/"; folder: the settled download folder, ending in "/".
-  // A failed file is also told to the person through the host, as "Could not download ...".
+  // Failed files are only counted and listed: whoever drives the run tells them once, at the end.
   LibraryRun(Profile& profile, Host& host, QString library, std::string folder, QObject* parent = nullptr);
 
   void Start();
@@ -42,7 +43,8 @@ class LibraryRun : public QObject {
 
  signals:
   void fileStarting(const QString& name);
-  // error: the error number and text, "404 ..." (empty when copied).
+  // error: the error number and text, "203 ...", or the text alone when the transfer went well but
+  // its answer was no library file (empty when copied).
   void fileFinished(const QString& name, bool copied, const QString& error);
   // The catalogue is in; listed names are about to come. refused: the names that will not.
   void catalogRead(int listed, const QStringList& refused);

@@ -97,7 +97,7 @@ TEST_F(CliTest, WrongUsageAndUnreadableInputWriteNothing) {
       {"enter NEW.FIN OUT.FIN BASE\\ REVENUE=1", "keldray-cli: BASE REVENUE has no box to type into\n"},
       {"enter MISSING.FIN OUT.FIN Revenue=1", "Keldray: MISSING.FIN\nNo such file or directory\n"},
       {"enter TEXT.FIN OUT.FIN Revenue=1", "Keldray Error: TEXT.FIN is not recognisable as an Keldray File\n"},
-      {"show", "keldray-cli: usage: show MODEL.FIN\n"},
+      {"show", "keldray-cli: usage: show MODEL.FIN [--json]\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

@@ -71,15 +71,18 @@ TEST_F(DownloadCommandTest, OneLinePerFileAndTheCounts) {
 
   const CliRun run = Cli({"--library", Base(), "--to", To()});
 
-  ASSERT_EQ(run.out.size(), 7u) << run.err;
-  EXPECT_EQ(Lines(run.out.begin(), run.out.begin() + 5),
-            (Lines{"README.txt copied", "catalog.txt copied", "\"a/b\" skipped: not a plain file name",
-                   "\"C:x\\x1B[2J\" skipped: not a plain file name", "A.FIN copied"}));
-  EXPECT_EQ(run.out[5].substr(0, 25), "GONE.FIN copy error: 203 ");
-  EXPECT_EQ(run.out[6], "1 of 2 new files copied, 1 failed, 2 catalogue names skipped.");
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("Keldray: Could not download " + Base().toStdString() + "GONE.FIN"), std::string::npos)
+  // The report on stdout, what failed or was skipped on stderr.
+  EXPECT_EQ(run.out, (Lines{"README.txt copied", "catalog.txt copied", "A.FIN copied",
+                            "1 of 2 new files copied, 1 failed, 2 catalogue names skipped."}))
       << run.err;
+  EXPECT_EQ(run.exitCode, 1);
+  const Lines err = SplitLines(QByteArray::fromStdString(run.err));
+  ASSERT_GE(err.size(), 3u) << run.err;
+  EXPECT_EQ(Lines(err.begin(), err.begin() + 2),
+            (Lines{"\"a/b\" skipped: not a plain file name", "\"C:x\\x1B[2J\" skipped: not a plain file name"}));
+  EXPECT_EQ(err[2].substr(0, 25), "GONE.FIN copy error: 203 ");
+  EXPECT_NE(err[2].find("Not Found"), std::string::npos) << err[2];
+  EXPECT_EQ(err.size(), 3u) << "each failure told once: " << run.err;
   EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"README.txt", "catalog.txt", "A.FIN"}));
   EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"KELDRAY.INI", "Models"}));
 }
@@ -112,7 +115,7 @@ TEST_F(DownloadCommandTest, FailuresBeforeAnyModel) {
     const char* what;
     QStringList args;
     int exitCode;
-    std::string last;  // the last line of stdout, or of stderr when stdout is empty
+    std::string last;  // the last line of stderr
   };
   const Case cases[] = {
       {"no catalogue",
@@ -133,7 +136,7 @@ TEST_F(DownloadCommandTest, FailuresBeforeAnyModel) {
     SCOPED_TRACE(c.what);
     const CliRun run = Cli(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    const Lines lines = run.out.empty() ? SplitLines(QByteArray::fromStdString(run.err)) : run.out;
+    const Lines lines = SplitLines(QByteArray::fromStdString(run.err));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), c.last);
   }

@@ -153,7 +153,7 @@ TEST_F(EnterCommandTest, ARolloverThatFailsItsRecalculationWritesNothing) {
   // Saved in Data Entry Mode the file opens; the rollover's recalculation stops on the same cell.
   testing::WriteFileBytes(dir.File("STOCK.FIN"), testing::OverstockedModelFile(host, true));
   const CliRun run = Cli("rollover STOCK.FIN OUT.FIN");
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 2);  // nothing to write
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
             "Keldray: Revenue of 1,000 would cause Inventory days to reach an unacceptable value.\n"

@@ -82,7 +82,7 @@ TEST_F(TextCommandsTest, FailuresWriteNothing) {
       {"export NEW.FIN", "OUT.TXT", 2, "keldray-cli: usage: export MODEL.FIN OUT.TXT\n"},
       {"export NEW.FIN nowhere/OUT.TXT", "nowhere", 3, "Keldray: nowhere/OUT.TXT\nNo such file or directory\n"},
       {"import MISSING.TXT OUT.FIN", "OUT.FIN", 2, "Keldray: MISSING.TXT\nNo such file or directory\n"},
-      {"import JUNK.TXT OUT.FIN", "OUT.FIN", 1,
+      {"import JUNK.TXT OUT.FIN", "OUT.FIN", 2,
        "Keldray: No useful data found in JUNK.TXT. Perhaps its not a KeldrayText file.\n"},
       {"import PLAN.TXT OUT.FIN --with Nowhere", "OUT.FIN", 2,
        "Keldray: Nowhere is not properly defined in your KELDRAY.INI file. You may need to re-install your "

@@ -120,37 +120,50 @@ TEST(DownloadSettingsTest, RequestTimeout) {
   }
 }
 
-class DownloadFolderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    oldData = old ? old : "";
-    hadData = old != nullptr;
-    setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
+// Sets an environment variable for the test's length.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    old_ = old ? old : "";
+    setenv(name, value.c_str(), 1);
   }
-  void TearDown() override {
-    if (hadData) {
-      setenv("XDG_DATA_HOME", oldData.c_str(), 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
-  }
-  testing::TempDir dir;
-  Profile profile{dir.File("KELDRAY.INI")};
-  testing::RecordingHost host;
-  std::string oldData;
-  bool hadData = false;
+  ~ScopedVariable() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
 };
 
-TEST_F(DownloadFolderTest, AnEmptySettingBecomesTheDataFolderAndIsWrittenBack) {
-  const std::string expected = dir.File("data") + "/keldray/Models";
-  EXPECT_EQ(DownloadFolder(profile), expected + "/");
-  EXPECT_FALSE(fs::exists(expected)) << "reading the setting makes nothing";
+class DownloadFolderTest : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  ScopedVariable data{"XDG_DATA_HOME", dir.File("data")};
+  ScopedVariable documents{"XDG_DOCUMENTS_DIR", dir.File("docs")};
+  Profile profile{dir.File("KELDRAY.INI")};
+  testing::RecordingHost host;
+};
 
-  EXPECT_EQ(SetLocalModelDirectory(profile, host), expected + "/");
-  EXPECT_TRUE(fs::is_directory(expected));
-  EXPECT_EQ(profile.Read("Defaults", "ModelDownload"), expected);
-  EXPECT_TRUE(host.messages.empty());
+TEST_F(DownloadFolderTest, AnUnsetFolderBecomesTheSamplesModelsFolderAndIsWrittenBack) {
+  const std::string expected = dir.File("docs") + "/Keldray/Models";
+  // Unset: empty, or the hidden folder an earlier version wrote back.
+  for (const std::string& setting : {std::string(), dir.File("data") + "/keldray/Models"}) {
+    SCOPED_TRACE(setting);
+    fs::remove_all(dir.File("docs"));
+    profile.Write("Defaults", "ModelDownload", setting);
+    EXPECT_EQ(DownloadFolder(profile), expected + "/");
+    EXPECT_FALSE(fs::exists(expected)) << "reading the setting makes nothing";
+
+    EXPECT_EQ(SetLocalModelDirectory(profile, host), expected + "/");
+    EXPECT_TRUE(fs::is_directory(expected));
+    EXPECT_EQ(profile.Read("Defaults", "ModelDownload"), expected);
+    EXPECT_TRUE(host.messages.empty());
+  }
+  // A folder of the person's choice stays.
+  profile.Write("Defaults", "ModelDownload", dir.File("mine"));
+  EXPECT_EQ(SetLocalModelDirectory(profile, host), dir.File("mine") + "/");
 }
 
 TEST_F(DownloadFolderTest, AFolderThatCannotBeMadeIsReported) {
@@ -174,6 +187,34 @@ TEST_F(DownloadFolderTest, TheReadmeIsFoundInAnyLetterCase) {
   EXPECT_EQ(FindReadme(folder), dir.File("Readme.txt"));
   testing::WriteFileBytes(dir.File("README.txt"), "read me");
   EXPECT_EQ(FindReadme(folder), dir.File("README.txt"));
+}
+
+TEST(ReadmeTextTest, AnyBytesBecomePlainTextForTheViewer) {
+  const struct {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"\xEF\xBB\xBF" "Caf\xC3\xA9\r\nnext", "Caf\xC3\xA9\nnext"},  // UTF-8 with its mark
+      {"Caf\xE9 \x80" "5\rnext", "Caf\xC3\xA9 \xE2\x82\xAC" "5\nnext"},  // Windows-1252
+      {std::string("a\0b\x1B[2J\x7F\tc\r\n\nd", 14), "ab[2J\tc\n\nd"},    // controls dropped
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(ReadmeText(c.bytes), c.text);
+  }
+}
+
+TEST(ReadmeTextTest, ReadingIsBoundedAndSaysWhyItFailed) {
+  testing::TempDir dir;
+  std::string text = "untouched";
+  EXPECT_NE(ReadReadme(dir.File("missing.txt"), text), "");
+  testing::WriteFileBytes(dir.File("BIG.txt"), std::string((std::size_t{4} << 20) + 1, 'x'));
+  EXPECT_EQ(ReadReadme(dir.File("BIG.txt"), text), "The file is too large.");
+  EXPECT_EQ(text, "untouched");
+  testing::WriteFileBytes(dir.File("README.txt"), "line\r\n");
+  EXPECT_EQ(ReadReadme(dir.File("README.txt"), text), "");
+  EXPECT_EQ(text, "line\n");
 }
 
 TEST(StoreDownloadTest, AFailedWriteLeavesNothingBehind) {

@@ -100,6 +100,54 @@ TEST(PlacementTest, ATitleBarNotWhollyOnAMonitorComesBackOnIt) {
   }
 }
 
+TEST(PlacementTest, TheDefaultSizeFitsTheUsableAreaAtAnyScale) {
+  // Logical pixels at 15 twips each: a screen's pixels divided by its scale factor, less a panel.
+  struct Case {
+    const char* what;
+    long width, height, panel;  // logical pixels
+    bool shrunk;
+  };
+  const Case cases[] = {
+      {"1600 x 1200 at 1x", 1600, 1200, 32, false},
+      {"1024 x 768 at 1x", 1024, 768, 32, false},
+      {"1024 x 768 at 1.5x", 683, 512, 32, true},
+      {"1600 x 1200 at 2.5x", 640, 480, 40, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const long w = c.width * 15, h = c.height * 15, panel = c.panel * 15;
+    // A panel across the top; the frame 2 pixels a side, the title bar 30 pixels.
+    const ScreenMetrics screen{w, h, 0, 0, w, h, 60, 450, {{0, panel, w, h - panel}}};
+    testing::TempDir dir;
+    const WindowPlace p = PlaceMainWindow(Profile(dir.File("KELDRAY.INI")), screen);
+    EXPECT_GE(p.left, 0);
+    EXPECT_LE(p.left + p.width + 60, w);
+    EXPECT_GE(p.top - 450, panel) << "the title bar is below the panel";
+    EXPECT_LE(p.top + p.height + 60, h) << "the bottom panels are on the screen";
+    EXPECT_EQ(p.width < kDefaultWindowWidth, c.shrunk);
+    // The chart keeps its proportions.
+    EXPECT_NEAR(double(p.width) / p.height, double(kDefaultWindowWidth) / kDefaultWindowHeight, 0.01);
+    EXPECT_FALSE(p.maximized);
+  }
+}
+
+TEST(PlacementTest, AWindowMaximisedAtExitComesBackMaximised) {
+  for (const bool maximized : {true, false}) {
+    SCOPED_TRACE(maximized ? "maximised" : "not maximised");
+    testing::TempDir dir;
+    Profile profile(dir.File("KELDRAY.INI"));
+    testing::RecordingHost host;
+    Model model(host);
+    RecentFiles recent;
+    ASSERT_TRUE(ExitProgram(model, recent, profile, {2000, 1000, 12000, 8000, maximized}));
+    const ScreenMetrics screen{28800, 16200, 0, 0, 28800, 16200, 120, 0, {}};
+    const WindowPlace p = PlaceMainWindow(Profile(dir.File("KELDRAY.INI")), screen);
+    EXPECT_EQ(p.maximized, maximized);
+    EXPECT_EQ(p.left, 2000);  // the place it is restored to
+    EXPECT_EQ(p.width, 12000);
+  }
+}
+
 class FirstRunTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 
 #include "files/places.h"
@@ -68,6 +69,28 @@ TEST_F(DesktopOpenerTest, WebPagesOpenInTheBrowserAndANoBrowserAnswerIsReported)
   EXPECT_EQ(host.messages[0].buttons, MessageButtons::Ok);
 }
 
+TEST_F(DesktopOpenerTest, UntilTheProfileNamesAPageTheInstalledHelpStandsIn) {
+  const QString home = QDir(service()->Folder()).absoluteFilePath(QStringLiteral("contents.html"));
+  ASSERT_TRUE(QFile::exists(home));
+  const QString expected = QUrl::fromLocalFile(home).toString(QUrl::FullyEncoded);
+  const struct {
+    const char* item;
+    const char* key;
+  } items[] = {{"mnuHlpWalkThrough", "WalkThroughAddress"}, {"mnuHelpKeldrayWebsite", "WebSiteAddress"}};
+  for (const auto& item : items) {
+    // Unset, or the placeholder an earlier profile carried.
+    for (const char* address : {"", "https://keldray.example/walk-through/"}) {
+      SCOPED_TRACE(std::string(item.item) + " " + address);
+      QFile::remove(log);
+      ASSERT_TRUE(host.profile().Write("Defaults", item.key, address));
+      window.Action(QString::fromLatin1(item.item))->trigger();
+      Wait(window.findChild<QProcess*>());
+      EXPECT_EQ(Opened(), QStringList{expected});
+    }
+  }
+  EXPECT_TRUE(host.messages.empty()) << host.LastText();
+}
+
 TEST_F(DesktopOpenerTest, OnlyWebAddressesAreHandedToTheOpener) {
   for (const char* address : {"file:///etc/passwd", "-x", "", "javascript:alert(1)", "/usr/bin/xterm"}) {
     SCOPED_TRACE(address);
@@ -106,9 +129,14 @@ TEST_F(DesktopOpenerTest, TheGuideOpensWithTheDesktopsViewerAndNoViewerIsReporte
     EXPECT_EQ(host.messages[0].icon, MessageIcon::None);
     EXPECT_EQ(host.messages[0].buttons, MessageButtons::OkCancel);
     const QStringList lines = QString::fromStdString(host.messages[0].text).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[0], QStringLiteral("             No Association for PDF files found!"));
-    EXPECT_TRUE(lines[4].contains(guide));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("No program on this computer opens PDF files."));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Install a PDF viewer, or choose one as the default")));
+    // Linux words only, and the path whole on a line of its own.
+    for (const char* windows : {"Control Panel", "Association", "START |"}) {
+      EXPECT_FALSE(QString::fromStdString(host.messages[0].text).contains(QLatin1String(windows))) << windows;
+    }
+    EXPECT_EQ(lines[3], guide);
   }
 }
 

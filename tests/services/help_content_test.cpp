@@ -43,7 +43,8 @@ std::string Unescaped(std::string text) {
 std::vector<int> NamedTopics() {
   std::vector<int> topics = {kContentsTopic,          help::kAccounts,    help::kTimePeriod, help::kFunding,
                              help::kCriticalKeldrays, help::kDescription, help::kOwner,      help::kAdvisor,
-                             help::kGlossary,         help::kBridge,      help::kSensitivity, help::kTargets};
+                             help::kGlossary,         help::kBridge,      help::kSensitivity, help::kTargets,
+                             help::kOnTheWeb,         help::kSettings};
   for (const CellHelpTopicRow& row : CellHelpTopics()) topics.push_back(row.topic);
   return topics;
 }

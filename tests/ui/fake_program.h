@@ -12,14 +12,15 @@
 namespace keldray::testing {
 
 // A stand-in for a desktop tool (mail hand-over, file viewer), first on PATH while it lives. It
-// records its arguments and ends with the given status and error text. Made absent, the PATH holds
-// only its empty folder, so the tool is not found at all.
+// records its arguments, keeps a copy of the last file named in them and its folder's permissions
+// (as they were while the tool ran), writes the given output text and ends with the given status and error text. Made
+// absent, the PATH holds only its empty folder, so the tool is not found at all.
 class FakeProgram {
  public:
   enum class Presence { Present, Absent };
 
   explicit FakeProgram(const std::string& name, int exitCode = 0, const std::string& errorText = "",
-                       Presence presence = Presence::Present) {
+                       Presence presence = Presence::Present, const std::string& outputText = "") {
     const char* path = std::getenv("PATH");
     oldPath_ = path ? path : "";
     if (presence == Presence::Present) {
@@ -27,8 +28,11 @@ class FakeProgram {
       // NUL after each argument, so blanks and empty arguments stay as they were; the record
       // appears whole or not at all.
       WriteFileBytes(program, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + dir_.File("args.tmp") +
-                                  "' && mv '" + dir_.File("args.tmp") + "' '" + Record() + "'\nprintf '%s' '" +
-                                  errorText + "' >&2\nexit " + std::to_string(exitCode) + "\n");
+                                  "' && mv '" + dir_.File("args.tmp") + "' '" + Record() +
+                                  "'\nfor a in \"$@\"; do if [ -f \"$a\" ]; then cp \"$a\" '" + Copy() +
+                                  "'; stat -c %a \"$(dirname \"$a\")\" > '" + Copy() +
+                                  ".folder'; fi; done\nprintf '%s' '" + outputText + "'\nprintf '%s' '" + errorText +
+                                  "' >&2\nexit " + std::to_string(exitCode) + "\n");
       ::chmod(program.c_str(), 0755);
       setenv("PATH", (dir_.Path().string() + ":" + oldPath_).c_str(), 1);
     } else {
@@ -40,6 +44,10 @@ class FakeProgram {
   FakeProgram& operator=(const FakeProgram&) = delete;
 
   bool Ran() const { return std::filesystem::exists(Record()); }
+  // The last file named in the arguments, as the tool found it; empty when none was.
+  std::string CopiedFile() const { return ReadFileBytes(Copy()); }
+  // The octal permissions of that file's folder, as stat prints them ("700").
+  std::string CopiedFileFolderMode() const { return ReadFileBytes(Copy() + ".folder"); }
   std::vector<std::string> Arguments() const {
     std::vector<std::string> arguments;
     const std::string bytes = ReadFileBytes(Record());
@@ -51,6 +59,7 @@ class FakeProgram {
 
  private:
   std::string Record() const { return dir_.File("args"); }
+  std::string Copy() const { return dir_.File("copy"); }
 
   TempDir dir_;
   std::string oldPath_;

@@ -12,6 +12,7 @@
 #include "model/help_topics.h"
 #include "ui/advisor/advisor_note.h"
 #include "ui/chart/main_window.h"
+#include "ui/kit/escape_key.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/resizer.h"
 #include "ui/kit/twips.h"
@@ -138,6 +139,7 @@ void frmHelpDataEntry::createButtons() {
     host_.screens().Pop();
     Finish();
   });
+  PressOnEscape(ok_);
   // The help viewer opens the topic each button carries; the focus then goes back to the field.
   connect(helpField_, &QPushButton::clicked, this, [this] { host_.RefocusCurrentCell(); });
 }

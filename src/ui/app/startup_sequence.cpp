@@ -120,7 +120,11 @@ void StartProgram(QtHost& host, frmDuPont& main, frmAbout& about, const QString&
   const WindowPlace place = PlaceMainWindow(host.profile(), MeasureScreens(main));
   main.setGeometry(int(place.left / kTwipsPerPixel), int(place.top / kTwipsPerPixel), int(place.width / kTwipsPerPixel),
                    int(place.height / kTwipsPerPixel));
-  main.show();
+  if (place.maximized) {
+    main.showMaximized();
+  } else {
+    main.show();
+  }
   main.FocusRevenue();
   host.RefocusCurrentCell();
 }

@@ -101,6 +101,7 @@ constexpr MenuItem kMenuBar[] = {
     {"mnuOptions", "mnuOptionsTitle", "&Model Title", "", kPlain},
     {"mnuOptions", "mnuOptionsNotes", "Model &Notes", "", kPlain},
     {"mnuOptions", "mnuOptionsOwner", "&Owner...", "", kPlain},
+    {"mnuOptions", "mnuOptionsSettings", "&Settings...", "", kPlain},
     {"", "mnuhelp", "&Help", "", kPlain},
     {"mnuhelp", "mnuHelpContents", "&Contents...", "", kPlain},
     {"mnuhelp", "mnuHelpGlossary", "&Glossary...", "", kPlain},

@@ -417,10 +417,11 @@ bool frmDuPont::eventFilter(QObject* watched, QEvent* event) {
 }
 
 WindowPlace frmDuPont::Place() const {
-  // The client area: start-up applies the same measure, whatever frame the window manager adds.
-  const QRect client = geometry();
+  // The client area: start-up applies the same measure, whatever frame the window manager adds. A
+  // maximised window keeps the place it is restored to, and comes back maximised.
+  const QRect client = isMaximized() ? normalGeometry() : geometry();
   return {client.x() * kTwipsPerPixel, client.y() * kTwipsPerPixel, client.width() * kTwipsPerPixel,
-          client.height() * kTwipsPerPixel};
+          client.height() * kTwipsPerPixel, isMaximized()};
 }
 
 void frmDuPont::closeEvent(QCloseEvent* event) {

@@ -37,6 +37,8 @@ frmOwner::frmOwner(QtHost& host, QLabel* ownerLabel, QWidget* parent)
   txtOwner_->setObjectName(QStringLiteral("txtOwner"));
   txtOwner_->setGeometry(TwipsRect(120, 360, 4452, 372));
   txtOwner_->installEventFilter(this);
+  // The buttons are no defaults, so Enter in the box would do nothing by itself.
+  connect(txtOwner_, &QLineEdit::returnPressed, this, &frmOwner::accept);
 
   AddButtons(kButtons, 840, 1332, 372, help::kOwner, 'B');
 }

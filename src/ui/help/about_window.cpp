@@ -7,6 +7,7 @@
 #include "files/places.h"
 #include "model/version.h"
 #include "ui/host/qt_host.h"
+#include "ui/kit/escape_key.h"
 #include "ui/kit/twips.h"
 #include "ui/kit/window_place.h"
 
@@ -44,6 +45,7 @@ frmAbout::frmAbout(QtHost& host, QWidget* parent)
     hide();
     host_.ShowTopScreen();
   });
+  PressOnEscape(ok_);  // not while it is the splash, which has no OK
   CentreForm(this);
 }
 

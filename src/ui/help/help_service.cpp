@@ -76,7 +76,13 @@ int HelpService::TopicOf(const QWidget* widget) {
   return 0;
 }
 
-void HelpService::Open(QWidget* owner, int topic) {
+void HelpService::Open(QWidget* owner, int topic) { Present(owner)->ShowTopic(topic); }
+
+void HelpService::ShowText(QWidget* owner, const QString& title, const QString& text) {
+  Present(owner)->ShowText(title, text);
+}
+
+frmHelp* HelpService::Present(QWidget* owner) {
   QWidget* ownerWindow = owner ? owner->window() : nullptr;
   if (ownerWindow == window_) ownerWindow = window_->parentWidget();
   bool place = !window_ || !window_->isVisible();
@@ -87,11 +93,11 @@ void HelpService::Open(QWidget* owner, int topic) {
     window_->setParent(ownerWindow, window_->windowFlags());
     place = true;
   }
-  window_->ShowTopic(topic);
   if (place) PlaceBeside(window_, ownerWindow);
   window_->show();
   window_->raise();
   window_->activateWindow();
+  return window_;
 }
 
 void HelpService::Close() {

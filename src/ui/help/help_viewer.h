@@ -36,6 +36,8 @@ class frmHelp : public QWidget {
 
   // Shows the topic's page; 0 is the contents.
   void ShowTopic(int topic);
+  // Shows a text of the program's, as plain text (a downloaded read-me), under a title.
+  void ShowText(const QString& title, const QString& text);
   // Lists, on the left, the topics whose title or text holds every word; no words: the contents.
   void Search(const QString& words);
 
@@ -88,6 +90,8 @@ class HelpService : public QObject {
   const QString& Folder() const { return folder_; }
   // Shows the topic beside the owner's window, which becomes the help window's owner.
   void Open(QWidget* owner, int topic);
+  // Shows a plain text in the help window in the same way.
+  void ShowText(QWidget* owner, const QString& title, const QString& text);
   // Hides the help window, as at exit.
   void Close();
   frmHelp* Window() const { return window_; }
@@ -100,6 +104,8 @@ class HelpService : public QObject {
 
  private:
   void Route(QWidget* widget);
+  // The help window made, or moved to the owner's window, placed and in front.
+  frmHelp* Present(QWidget* owner);
 
   QString folder_;
   QPointer<frmHelp> window_;

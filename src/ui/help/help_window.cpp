@@ -148,6 +148,12 @@ void frmHelp::FollowLink(const QUrl& url) {
 
 void frmHelp::ShowTitle() { setWindowTitle(QStringLiteral("Keldray Help - ") + page_->documentTitle()); }
 
+void frmHelp::ShowText(const QString& title, const QString& text) {
+  notFound_ = true;  // like the not-found page, a page of the program's own with no topic
+  page_->setPlainText(text);
+  setWindowTitle(QStringLiteral("Keldray Help - ") + title);
+}
+
 void frmHelp::ShowNotFound(const QString& what) {
   QString html = QStringLiteral(
                      "<html><head><title>Topic not found</title></head><body>"

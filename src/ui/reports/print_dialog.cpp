@@ -3,13 +3,17 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 #include "ui/insight/insight_window.h"
 #include "ui/chart/main_window.h"
@@ -74,8 +78,36 @@ void Offer(QCheckBox* box) {
   box->setEnabled(true);
 }
 
-bool RunSystemPrintDialog(QPrinter& printer, QWidget* parent) {
+// The system dialog as Print Setup uses it: it only sets up, so it says so, and a PDF is proposed
+// beside the model under its name rather than as print.pdf in the working folder. The dialog fills
+// its boxes as it is shown, so the words go in when the Show event comes.
+class SetupWords : public QObject {
+ public:
+  SetupWords(QPrintDialog& dialog, QString pdf) : QObject(&dialog), dialog_(dialog), pdf_(std::move(pdf)) {
+    dialog.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &dialog_ && event->type() == QEvent::Show) {
+      dialog_.setWindowTitle(QStringLiteral("Print Setup"));
+      if (auto* buttons = dialog_.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("&OK"));
+      }
+      auto* file = dialog_.findChild<QLineEdit*>(QStringLiteral("filename"));
+      if (file && dialog_.printer()->outputFileName().isEmpty()) file->setText(pdf_);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPrintDialog& dialog_;
+  QString pdf_;
+};
+
+bool RunSystemPrintDialog(QPrinter& printer, QWidget* parent, const QString& proposedPdf) {
   QPrintDialog dialog(&printer, parent);
+  new SetupWords(dialog, proposedPdf);
   // Each report is one page: there are no pages or selection to choose. Printing to a file stays.
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -105,7 +137,12 @@ frmPrint::frmPrint(QtHost& host, frmDuPont& main)
 
   pdfOnly_ = QPrinterInfo::availablePrinters().isEmpty();
   if (pdfOnly_) printer_.setOutputFormat(QPrinter::PdfFormat);
-  printerDialog = [this](QPrinter& printer) { return RunSystemPrintDialog(printer, this); };
+  printerDialog = [this](QPrinter& printer) {
+    const Model& model = host_.model();
+    const QString folder =
+        model.ModelFolder.empty() ? QDir::homePath() + QLatin1Char('/') : QString::fromStdString(model.ModelFolder);
+    return RunSystemPrintDialog(printer, this, folder + PdfName(QString()));
+  };
   ShowAvailability();
 }
 
@@ -190,14 +227,18 @@ PrintChoice frmPrint::Choice() const {
   return choice;
 }
 
-bool frmPrint::NamePdf(const QString& what) {
+QString frmPrint::PdfName(const QString& what) const {
   const Model& model = host_.model();
   QString name = model.ModelFileName.empty()
                      ? QStringLiteral("Keldray")
                      : QFileInfo(QString::fromStdString(model.ModelFileName)).completeBaseName();
   if (!what.isEmpty()) name += QLatin1Char(' ') + what;
-  const auto chosen = host_.ChooseFile({FileDialog::Kind::Save, kNoPrinter, "pdf", "PDF Files(*.pdf)|*.pdf",
-                                        (name + QStringLiteral(".pdf")).toStdString()});
+  return name + QStringLiteral(".pdf");
+}
+
+bool frmPrint::NamePdf(const QString& what) {
+  const auto chosen = host_.ChooseFile(
+      {FileDialog::Kind::Save, kNoPrinter, "pdf", "PDF Files(*.pdf)|*.pdf", PdfName(what).toStdString()});
   if (!chosen) return false;
   printer_.setOutputFileName(QString::fromStdString(*chosen));
   return true;

@@ -57,6 +57,8 @@ class frmPrint : public QDialog {
   // For a PDF without a file: asks for one, offering the model's name followed by what is printed
   // (if anything is named). False when the person cancels.
   bool NamePdf(const QString& what);
+  // The model's name, or "Keldray" for a model without a file, then what is printed, then ".pdf".
+  QString PdfName(const QString& what) const;
   // Runs print on the printer, naming a PDF first where that is the printer, and shows why a print
   // failed. False when the person would not name the PDF.
   bool PrintWith(const QString& what, const std::function<bool(QString*)>& print);

@@ -8,6 +8,7 @@
 
 #include "model/time_period.h"
 #include "ui/host/cell_box.h"
+#include "ui/kit/escape_key.h"
 #include "ui/kit/twips.h"
 #include "ui/views/view_layouts.h"
 
@@ -74,6 +75,7 @@ void frmTimePeriod::createFrames() {
   for (QPushButton* button : {ok, cancel, help}) button->setFont(Arial(8.25));
   connect(ok, &QPushButton::clicked, this, [this] { Apply(pending_); });
   connect(cancel, &QPushButton::clicked, this, [this] { Apply(starting_); });
+  PressOnEscape(cancel);
   // "&Help" carries its topic: the help service opens it.
 
   QWidget* previous = units_[0];
@@ -95,6 +97,9 @@ void frmTimePeriod::Open() { ShowInFront(); }
 
 void frmTimePeriod::showEvent(QShowEvent* event) {
   ViewWindow::showEvent(event);
+  // The dialog is worked from the keyboard: its focused control shows the mark from the start, not
+  // only after the first Tab.
+  setAttribute(Qt::WA_KeyboardFocusChange);
   Capture();
 }
 

@@ -3,15 +3,17 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QNetworkInformation>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 
 #include "files/model_document.h"
 #include "files/model_library.h"
+#include "model/help_topics.h"
+#include "services/desktop_open.h"
 #include "services/library_run.h"
 #include "ui/host/qt_host.h"
 #include "ui/kit/resizer.h"
+#include "ui/kit/text_viewer.h"
 #include "ui/kit/twips.h"
 #include "ui/host/view_kit.h"
 #include "ui/kit/window_place.h"
@@ -56,6 +58,17 @@ constexpr const char* kIntroduction =
 
 }  // namespace
 
+QString FailureSummary(const RunSummary& summary, const QString& library) {
+  if (summary.failures.isEmpty()) return {};
+  const QString head =
+      summary.catalogFetched
+          ? QStringLiteral("Not every file could be downloaded from the model library at %1:").arg(library)
+          : QStringLiteral("Nothing was downloaded: the model library at %1 could not be read. Check its address "
+                           "(Options > Settings...) and this computer's connection to it.")
+                .arg(library);
+  return head + QStringLiteral("\r\n") + summary.failures.join(QStringLiteral("\r\n"));
+}
+
 bool IsOnline() {
   if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend()) return false;
   return QNetworkInformation::instance()->reachability() == QNetworkInformation::Reachability::Online;
@@ -66,6 +79,7 @@ frmInternet::frmInternet(QtHost& host, QWidget* parent)
   setObjectName(QStringLiteral("frmInternet"));
   setWindowTitle(QStringLiteral("Download Keldray Models"));
   setAttribute(Qt::WA_QuitOnClose, false);
+  setProperty("helpTopic", help::kOnTheWeb);  // F1
   resize(Px(kClientWidth), Px(kClientHeight));
   createControls();
   resizer_ = new Resizer(this);
@@ -157,22 +171,32 @@ void frmInternet::ModelDirectoryDownload() {
   connect(run_.get(), &LibraryRun::progress, this, [this](int done, int listed) {
     progress_->setRange(0, listed);
     progress_->setValue(done);
-    if (done > 0) lblFileCount_->setText(QStringLiteral("%1 of %2 transferred").arg(done).arg(listed));
+    // Only the files that arrived count as transferred.
+    if (done > 0) {
+      lblFileCount_->setText(QStringLiteral("%1 of %2 transferred").arg(run_->Summary().copied).arg(listed));
+    }
   });
   connect(run_.get(), &LibraryRun::finished, this, &frmInternet::Finish);
   run_->Start();
 }
 
 void frmInternet::Finish() {
+  const RunSummary& summary = run_->Summary();
   lblFile_->clear();
-  if (const int refused = run_->Summary().refused; refused > 0) {
-    const QString skipped = QStringLiteral("%1 unsafe catalogue names skipped.").arg(refused);
+  if (!summary.catalogFetched) lblFileCount_->setText(QStringLiteral("Nothing was downloaded."));
+  if (summary.refused > 0) {
+    const QString skipped = QStringLiteral("%1 unsafe catalogue names skipped.").arg(summary.refused);
     lblFileCount_->setText(lblFileCount_->text().isEmpty() ? skipped : lblFileCount_->text() + ' ' + skipped);
   }
   cmdOK_->setEnabled(true);
-  cmdDisplayDownloadedReadme_->setEnabled(true);
+  // Only a read-me of this run: an older one may describe other files.
+  cmdDisplayDownloadedReadme_->setEnabled(summary.readmeFetched);
   cmdCancel_->setEnabled(false);
   host_.SetPointer(Pointer::Normal);
+  if (const QString failed = FailureSummary(summary, QString::fromStdString(LibraryAddress(host_.profile())));
+      !failed.isEmpty()) {
+    host_.ShowMessage({std::string(kTitle), failed.toStdString(), MessageIcon::Warning, MessageButtons::Ok});
+  }
 }
 
 void frmInternet::ShowReadme() {
@@ -183,10 +207,20 @@ void frmInternet::ShowReadme() {
     host_.SetPointer(Pointer::Normal);
     return;
   }
-  if (!QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(readme)})) {
-    host_.ShowMessage({std::string(kTitle), "Could not start xdg-open to show " + readme + ".", MessageIcon::Warning,
-                       MessageButtons::Ok});
-  }
+  // A desktop without a text viewer hands text to a terminal program and gives up; the help
+  // viewer shows the read-me then.
+  OpenWithDesktop(QString::fromStdString(readme), this, [this, readme] {
+    std::string text;
+    const std::string error = ReadReadme(readme, text);
+    if (error.empty() &&
+        ShowInTextViewer(QString::fromStdString(std::string(kReadmeName)), QString::fromStdString(text))) {
+      return;
+    }
+    host_.ShowMessage({std::string(kTitle),
+                       "No program on this computer shows text files, and the read-me could not be shown here" +
+                           (error.empty() ? std::string(".") : ": " + error) + "\nThe read-me is the file\n" + readme,
+                       MessageIcon::Warning, MessageButtons::Ok});
+  });
 }
 
 void frmInternet::closeEvent(QCloseEvent* event) {

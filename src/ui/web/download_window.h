@@ -55,6 +55,12 @@ class frmInternet : public QWidget {
   std::unique_ptr<LibraryRun> run_;
 };
 
+struct RunSummary;
+
+// The one message that tells, in words, what a run could not fetch and why; empty when nothing
+// failed. library: the library's address, as the person set it.
+QString FailureSummary(const RunSummary& summary, const QString& library);
+
 // Qt's network information: true only when it reports the machine online.
 bool IsOnline();
 

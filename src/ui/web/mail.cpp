@@ -2,12 +2,14 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include "files/file_io.h"
 #include "files/model_document.h"
+#include "services/desktop_open.h"
 #include "services/mail_handover.h"
 #include "ui/host/qt_host.h"
 
@@ -65,7 +67,7 @@ void Mailer::EmailScreen() {
     Warn(QString::fromStdString(written.error));
     return;
   }
-  SendEmail(path);
+  HandOver(path, true);
 }
 
 void Mailer::RemovePicture() { pictures_.reset(); }
@@ -74,9 +76,50 @@ QString Mailer::PicturePath() const {
   return pictures_ ? pictures_->filePath(QString::fromLatin1(kPictureName)) : QString();
 }
 
-void Mailer::SendEmail(const QString& path) {
+void Mailer::SendEmail(const QString& path) { HandOver(path, false); }
+
+void Mailer::HandOver(const QString& path, bool picture) {
   HandOverMail(this, QString::fromStdString(host_.model().ModelTitle), path,
-               [this](const QString& text) { Warn(text); });
+               [this, path, picture](const MailHandOver& result) {
+                 Told(result, path, picture);
+                 // Only this hand-over's picture: a later Email Screen has a folder of its own.
+                 if (picture && PicturePath() == path) RemovePicture();
+               });
+}
+
+void Mailer::Told(const MailHandOver& result, const QString& path, bool picture) {
+  switch (result.outcome) {
+    case MailHandOver::Outcome::HandedOver:
+      if (MailClientTakesAttachments()) return;
+      host_.ShowMessage(
+          {std::string(kTitle),
+           "The message was handed to your mail program as a mailto: link. Most mail programs leave out the "
+           "attachment of such a link: if it is missing, add this file to the message by hand:\n" +
+               path.toStdString() +
+               (picture ? "\n\nThe picture is deleted when you close this message." : std::string()),
+           MessageIcon::Information, MessageButtons::Ok});
+      return;
+    case MailHandOver::Outcome::NoMailProgram:
+      if (picture) {
+        Warn(QStringLiteral("No e-mail program is set up on this computer, so the picture of the window could not "
+                            "be sent."));
+        return;
+      }
+      host_.SetPointer(Pointer::NoDrop);
+      if (host_.ShowMessage({std::string(kTitle),
+                             "No e-mail program is set up on this computer, so the model could not be handed to "
+                             "one. The model is at\n" +
+                                 path.toStdString() +
+                                 "\n\nYou can attach it to a message yourself. Open the folder that holds it?",
+                             MessageIcon::Warning, MessageButtons::YesNo}) == Answer::Yes) {
+        OpenFolder(host_, QFileInfo(path).absolutePath(), this);
+      }
+      host_.SetPointer(Pointer::Normal);
+      return;
+    case MailHandOver::Outcome::Failed:
+      Warn(result.text);
+      return;
+  }
 }
 
 void Mailer::Warn(const QString& text) {

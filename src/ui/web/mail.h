@@ -12,6 +12,7 @@ class QWidget;
 namespace keldray {
 
 class QtHost;
+struct MailHandOver;
 
 class Mailer : public QObject {
   Q_OBJECT
@@ -24,18 +25,20 @@ class Mailer : public QObject {
   // "Email &Model": the saved model file; a changed model is offered a save first.
   void EmailModel();
   // "Email &Screen": the client area as "~Keldray.bmp" in a folder of the program's own under the
-  // temporary folder. The mail client reads the attachment after the hand-over, so the picture
-  // stays until RemovePicture (at exit).
+  // temporary folder, deleted once the hand-over has ended, whichever way (and at exit).
   void EmailScreen();
   void RemovePicture();
-  // Where "Email &Screen" puts the picture; empty before the first.
+  // Where "Email &Screen" puts the picture; empty when there is none.
   QString PicturePath() const;
 
   // Hands one file to the mail client: subject the model's title, body a single blank, no
-  // recipients. A failure to hand it over is shown when the hand-over ends.
+  // recipients. How it ended is told when the hand-over ends: a failure, no mail program (with the
+  // file's place and an offer to open its folder), or a client that gets no attachment.
   void SendEmail(const QString& path);
 
  private:
+  void HandOver(const QString& path, bool picture);
+  void Told(const MailHandOver& result, const QString& path, bool picture);
   void Warn(const QString& text);
 
   QtHost& host_;

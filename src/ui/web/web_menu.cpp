@@ -29,10 +29,24 @@ void CreateWebServices(QtHost& host, frmDuPont& main) {
   on("mnuFileViewReadme", [&windows] { windows.Get<frmInternet>().ShowReadme(); });
   on("mnuFileWebInformation", [&windows] { windows.Get<frmInternet>().ModelDirectoryDownload(); });
 
-  QObject::connect(main.Menu(QStringLiteral("mnuFileOntheWeb")), &QMenu::aboutToShow, &main, [&host, &main] {
+  QMenu* web = main.Menu(QStringLiteral("mnuFileOntheWeb"));
+  web->setToolTipsVisible(true);
+  QObject::connect(web, &QMenu::aboutToShow, &main, [&host, &main] {
     const Profile& profile = host.profile();
-    main.Action(QStringLiteral("mnuFileWebInformation"))->setEnabled(!LibraryAddress(profile).empty());
-    main.Action(QStringLiteral("mnuFileViewReadme"))->setEnabled(!FindReadme(DownloadFolder(profile)).empty());
+    // A greyed item says why, on hover and on the status line, and where to change that.
+    auto explain = [&main](const char* name, bool enabled, const QString& why) {
+      QAction* action = main.Action(QString::fromLatin1(name));
+      action->setEnabled(enabled);
+      action->setToolTip(enabled ? QString() : why);
+      action->setStatusTip(enabled ? QString() : why);
+    };
+    explain("mnuFileWebInformation", !LibraryAddress(profile).empty(),
+            QStringLiteral("No model library is set: enter its address under Options > Settings... "
+                           "(Model library address)."));
+    const std::string folder = DownloadFolder(profile);
+    explain("mnuFileViewReadme", !FindReadme(folder).empty(),
+            QStringLiteral("No read-me has been downloaded into %1 yet: Web Information Service fetches it.")
+                .arg(QString::fromStdString(folder)));
   });
   QObject::connect(&main, &frmDuPont::Closed, mailer, &Mailer::RemovePicture);
 }

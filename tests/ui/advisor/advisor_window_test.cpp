@@ -125,6 +125,19 @@ TEST_F(AdvisorWindowTest, OpensFromViewAndHelpInDataEntryModeAndHidesWhenTheMode
   EXPECT_FALSE(window.Action("mnuHelpDataEntry")->isEnabled());
 }
 
+TEST_F(AdvisorWindowTest, EscapeClosesIt) {
+  Open();
+  advisor->KeyWord()->setFocus(Qt::TabFocusReason);
+  Settle();
+  ASSERT_TRUE(advisor->KeyWord()->hasFocus());
+  QTest::keyClicks(advisor->KeyWord(), QStringLiteral("deb"));
+  QTest::keyClick(advisor->KeyWord(), Qt::Key_Escape);
+  Settle();
+  EXPECT_FALSE(advisor->isVisible());
+  EXPECT_FALSE(host.screens().TopIs("FH"));
+  EXPECT_EQ(model().cells[kRevenue].Value, 1000);
+}
+
 TEST_F(AdvisorWindowTest, TypingNarrowsTheListAtEachKeystroke) {
   Open();
   QLineEdit* keyWord = advisor->KeyWord();

@@ -351,5 +351,19 @@ TEST_F(MainWindowTest, CaptionsFitTheirBoxesAtEverySize) {
   }
 }
 
+TEST_F(MainWindowTest, AMaximisedWindowGivesTheProfileItsRestoredPlaceAndTheState) {
+  window.setGeometry(100, 80, 700, 520);
+  QApplication::processEvents();
+  const QRect normal = window.geometry();
+  EXPECT_FALSE(window.Place().maximized);
+  window.showMaximized();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window.isMaximized(); }, 5000));
+  const WindowPlace place = window.Place();
+  EXPECT_TRUE(place.maximized);
+  EXPECT_EQ(place.width, normal.width() * kTwipsPerPixel);  // the size it is restored to, not the maximised one
+  EXPECT_EQ(place.height, normal.height() * kTwipsPerPixel);
+  window.showNormal();
+}
+
 }  // namespace
 }  // namespace keldray

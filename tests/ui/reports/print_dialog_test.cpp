@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QLineEdit>
+
+#include "files/model_document.h"
 #include "reports/print_fixture.h"
 
 namespace keldray {
@@ -107,10 +111,17 @@ TEST_F(PrintTest, OkPrintsTheTickedReportsWithTheSetupsCopiesIntoANamedPdf) {
 TEST_F(PrintTest, TheSetupOpensTheSystemPrintDialogWithoutPageChoices) {
   bool found = false;
   QAbstractPrintDialog::PrintDialogOptions options;
+  QString title, okText, pdf;
+  host.model().ModelPath = "/srv/models/BUDGET.FIN";
+  UpdateModelCaption(host.model());
   QTimer::singleShot(0, dialog, [&] {
     if (auto* system = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
       found = true;
       options = system->options();
+      // Labelled for setting up, and a PDF proposed beside the model under its name.
+      title = system->windowTitle();
+      if (auto* buttons = system->findChild<QDialogButtonBox*>()) okText = buttons->button(QDialogButtonBox::Ok)->text();
+      if (auto* file = system->findChild<QLineEdit*>(QStringLiteral("filename"))) pdf = file->text();
       system->reject();
     }
   });
@@ -121,6 +132,9 @@ TEST_F(PrintTest, TheSetupOpensTheSystemPrintDialogWithoutPageChoices) {
   EXPECT_FALSE(options.testFlag(QAbstractPrintDialog::PrintCurrentPage));
   EXPECT_TRUE(options.testFlag(QAbstractPrintDialog::PrintToFile));
   EXPECT_TRUE(options.testFlag(QAbstractPrintDialog::PrintCollateCopies));
+  EXPECT_EQ(title, QStringLiteral("Print Setup"));
+  EXPECT_EQ(okText, QStringLiteral("&OK"));
+  EXPECT_EQ(pdf, QStringLiteral("/srv/models/BUDGET.pdf"));
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <filesystem>
 #include <set>
 
 #include "fake_program.h"
 #include "scripted_host.h"
+#include "ui/help/help_routes.h"
+#include "ui/help/help_viewer.h"
 #include "ui/web/web_menu.h"
 #include "support/library_server.h"
 #include "support/temp_dir.h"
@@ -83,8 +86,29 @@ class DownloadWindowTest : public ::testing::Test {
     for (size_t i = 1; i < host.messages.size(); ++i) texts.push_back(host.messages[i].text);
     return texts;
   }
-  std::string CouldNot(const char* name) const {
-    return "Could not download " + server.Base().toStdString() + name + "\r\n";
+  // The lines of the one message that sums up what failed.
+  std::vector<std::string> Summary() const {
+    const std::vector<std::string> reports = Reports();
+    EXPECT_EQ(reports.size(), 1u);
+    std::vector<std::string> lines;
+    if (reports.size() != 1) return lines;
+    const std::string& text = reports[0];
+    for (std::size_t begin = 0;;) {
+      const std::size_t end = text.find("\r\n", begin);
+      lines.push_back(text.substr(begin, end == std::string::npos ? end : end - begin));
+      if (end == std::string::npos) break;
+      begin = end + 2;
+    }
+    EXPECT_EQ(host.messages.back().title, "Keldray");
+    EXPECT_EQ(host.messages.back().icon, MessageIcon::Warning);
+    return lines;
+  }
+  std::string SomeFailed() const {
+    return "Not every file could be downloaded from the model library at " + server.Base().toStdString() + ":";
+  }
+  std::string NothingFrom(const std::string& library) const {
+    return "Nothing was downloaded: the model library at " + library +
+           " could not be read. Check its address (Options > Settings...) and this computer's connection to it.";
   }
 
   testing::LibraryServer server;
@@ -143,22 +167,21 @@ TEST_F(DownloadWindowTest, AFailedFileIsReportedKeepsWhatWasThereAndTheRunGoesOn
 
   Run();
 
-  const std::vector<std::string> reports = Reports();
-  ASSERT_EQ(reports.size(), 4u);
-  EXPECT_EQ(reports[0], CouldNot("README.txt") + "0 ");
-  EXPECT_EQ(reports[1], CouldNot("SHORT.FIN") + "0 ");
-  EXPECT_EQ(reports[2].substr(0, CouldNot("GONE.FIN").size() + 4), CouldNot("GONE.FIN") + "203 ");
-  EXPECT_NE(reports[2].find("Not Found"), std::string::npos) << reports[2];
-  EXPECT_EQ(reports[3], CouldNot("BIG.FIN") + "299 The file is larger than the 65536 bytes allowed for it.");
-  for (size_t i = 1; i < host.messages.size(); ++i) {
-    EXPECT_EQ(host.messages[i].title, "Keldray");
-    EXPECT_EQ(host.messages[i].icon, MessageIcon::Warning);
-  }
+  // One message at the end, each failed file with its reason in words.
+  const std::vector<std::string> lines = Summary();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], SomeFailed());
+  EXPECT_EQ(lines[1], "README.txt: the server's answer was too short to be a library file");
+  EXPECT_EQ(lines[2], "SHORT.FIN: the server's answer was too short to be a library file");
+  EXPECT_EQ(lines[3].substr(0, 10), "GONE.FIN: ");
+  EXPECT_NE(lines[3].find("Not Found"), std::string::npos) << lines[3];
+  EXPECT_EQ(lines[4], "BIG.FIN: The file is larger than the 65536 bytes allowed for it.");
   EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"README.txt", "catalog.txt", "GOOD.FIN"}));
   EXPECT_EQ(Downloaded("README.txt"), "the read-me of an earlier run");
   EXPECT_EQ(Downloaded("GOOD.FIN"), std::string(52, 'g'));
-  EXPECT_EQ(Label("lblFileCount"), "4 of 4 transferred");
+  EXPECT_EQ(Label("lblFileCount"), "1 of 4 transferred");  // only the file that arrived
   EXPECT_EQ(Progress()->value(), 4);
+  EXPECT_FALSE(Button("cmdDisplayDownloadedReadme")->isEnabled()) << "no read-me came this time";
 }
 
 TEST_F(DownloadWindowTest, CancelStopsBeforeTheNextFileAndTheNextRunBringsTheRest) {
@@ -191,9 +214,9 @@ TEST_F(DownloadWindowTest, AServerThatNeverAnswersTimesOut) {
 
   Run();
 
-  EXPECT_EQ(Reports(), (std::vector<std::string>{CouldNot("SLOW.FIN") + "4 The request timed out after 1 s."}));
+  EXPECT_EQ(Summary(), (std::vector<std::string>{SomeFailed(), "SLOW.FIN: The request timed out after 1 s."}));
   EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"README.txt", "catalog.txt", "A.FIN"}));
-  EXPECT_EQ(Label("lblFileCount"), "2 of 2 transferred");
+  EXPECT_EQ(Label("lblFileCount"), "1 of 2 transferred");
 }
 
 TEST_F(DownloadWindowTest, HostileNamesAreNeverFetchedNorWritten) {
@@ -224,14 +247,30 @@ TEST_F(DownloadWindowTest, WithEveryFilePresentThereIsNothingNewToDownload) {
 TEST_F(DownloadWindowTest, WithoutACatalogueTheRunEndsAfterItsMessage) {
   Run();
 
-  ASSERT_EQ(Reports().size(), 1u);
-  EXPECT_EQ(Reports()[0].substr(0, CouldNot("catalog.txt").size()), CouldNot("catalog.txt"));
+  const std::vector<std::string> lines = Summary();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], NothingFrom(server.Base().toStdString()));
+  EXPECT_EQ(lines[1].substr(0, 13), "catalog.txt: ");
+  EXPECT_NE(lines[1].find("Not Found"), std::string::npos) << lines[1];
   EXPECT_EQ(Label("lblCatalog"), "");
   EXPECT_EQ(Label("lblFile"), "");
-  EXPECT_EQ(Label("lblFileCount"), "");
+  EXPECT_EQ(Label("lblFileCount"), "Nothing was downloaded.");
+  EXPECT_TRUE(Button("cmdDisplayDownloadedReadme")->isEnabled()) << "the read-me came";
   EXPECT_TRUE(Button("cmdOK")->isEnabled());
   EXPECT_FALSE(Button("cmdCancel")->isEnabled());
   EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"README.txt"}));
+}
+
+TEST_F(DownloadWindowTest, AnUnreachableLibraryIsToldOnceInWords) {
+  // Nothing listens on port 1 of this machine.
+  Setting("ModelLibrary", "http://127.0.0.1:1/");
+
+  Run();
+
+  EXPECT_EQ(Summary(), (std::vector<std::string>{NothingFrom("http://127.0.0.1:1/"), "README.txt: Connection refused",
+                                                 "catalog.txt: Connection refused"}));
+  EXPECT_EQ(Label("lblFileCount"), "Nothing was downloaded.");
+  EXPECT_FALSE(Button("cmdDisplayDownloadedReadme")->isEnabled());
 }
 
 TEST_F(DownloadWindowTest, WithoutAConnectionThePersonIsAsked) {
@@ -275,13 +314,24 @@ TEST_F(DownloadWindowTest, TheWebMenuFollowsTheLibraryAndTheReadme) {
   EXPECT_TRUE(enabled("mnuFileEmailModel"));
   EXPECT_TRUE(enabled("mnuFileEmailScreen"));
   EXPECT_TRUE(enabled("mnuFileWebInformation"));
+  auto why = [this](const char* name) { return main.Action(QString::fromLatin1(name))->statusTip().toStdString(); };
+  EXPECT_EQ(why("mnuFileWebInformation"), "");
   Setting("ModelLibrary", "");
   EXPECT_FALSE(enabled("mnuFileWebInformation"));
+  // A greyed item says why and where to set what it needs, on hover and on the status line.
+  EXPECT_TRUE(web->toolTipsVisible());
+  EXPECT_EQ(why("mnuFileWebInformation"),
+            "No model library is set: enter its address under Options > Settings... (Model library address).");
+  EXPECT_EQ(main.Action(QStringLiteral("mnuFileWebInformation"))->toolTip().toStdString(),
+            why("mnuFileWebInformation"));
 
   EXPECT_FALSE(enabled("mnuFileViewReadme"));
+  EXPECT_EQ(why("mnuFileViewReadme"), "No read-me has been downloaded into " + folder.string() +
+                                          "/ yet: Web Information Service fetches it.");
   fs::create_directories(folder);
   testing::WriteFileBytes((folder / "README.txt").string(), "read me");
   EXPECT_TRUE(enabled("mnuFileViewReadme"));
+  EXPECT_EQ(why("mnuFileViewReadme"), "");
 }
 
 TEST_F(DownloadWindowTest, TheReadmeOpensInTheDesktopsViewer) {
@@ -297,6 +347,31 @@ TEST_F(DownloadWindowTest, TheReadmeOpensInTheDesktopsViewer) {
   ASSERT_TRUE(QTest::qWaitFor([&viewer] { return viewer.Ran(); }, 10000));
   EXPECT_EQ(viewer.Arguments(), (Names{folder.string() + "/README.txt"}));
   EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(DownloadWindowTest, AReadmeTheDesktopCannotOpenShowsInTheHelpViewer) {
+  fs::create_directories(folder);
+  testing::WriteFileBytes((folder / "README.txt").string(), "Keldray model library\r\n\x1B[2JSAMPLE1.FIN: a shop\r\n");
+  // xdg-open's answer when no application takes text: 4.
+  testing::FakeProgram viewer("xdg-open", 4);
+
+  // Without the help viewer the person is told where the file is.
+  Button("cmdDisplayDownloadedReadme")->click();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !host.messages.empty(); }, 10000));
+  EXPECT_EQ(host.LastText(),
+            "No program on this computer shows text files, and the read-me could not be shown here.\n"
+            "The read-me is the file\n" + folder.string() + "/README.txt");
+
+  CreateHelp(host, main);
+  host.messages.clear();
+  Button("cmdDisplayDownloadedReadme")->click();
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() &&
+                                          QApplication::activeWindow()->objectName() == "frmHelp"; }, 10000));
+  auto* help = qobject_cast<frmHelp*>(QApplication::activeWindow());
+  ASSERT_TRUE(help);
+  EXPECT_EQ(help->Page()->toPlainText(), QStringLiteral("Keldray model library\n[2JSAMPLE1.FIN: a shop\n"));
+  EXPECT_EQ(help->windowTitle(), QStringLiteral("Keldray Help - README.txt"));
+  EXPECT_TRUE(host.messages.empty()) << host.LastText();
 }
 
 // The connection question on the real message box: OK goes on, Cancel stops.

@@ -45,6 +45,8 @@ class MailTest : public ::testing::Test {
     return dir.File("BUDGET.FIN");
   }
 
+  // The desktop's mail client, as xdg-mime names it: one that xdg-email gives the attachment to.
+  testing::FakeProgram mime{"xdg-mime", 0, "", testing::FakeProgram::Presence::Present, "thunderbird.desktop\n"};
   testing::TempDir dir;
   testing::ScriptedHost host;
   frmDuPont main{host};
@@ -111,28 +113,110 @@ TEST_F(MailTest, AModelWithoutAFileIsNotSent) {
   EXPECT_FALSE(HandingOver());
 }
 
-TEST_F(MailTest, TheScreenGoesAsABitmapThatStaysUntilTheProgramEnds) {
-  testing::FakeProgram mail("xdg-email");
+TEST_F(MailTest, TheScreenGoesAsABitmapDeletedOnceTheHandOverEnds) {
+  struct Case {
+    const char* what;
+    int exitCode;
+    std::string message;  // what the person is told afterwards; empty for nothing
+  };
+  const Case cases[] = {
+      {"handed over", 0, ""},
+      {"failed", 4, "xdg-email: the mail program failed"},
+      {"no mail program", 3,
+       "No e-mail program is set up on this computer, so the picture of the window could not be sent."},
+  };
   model().ModelTitle = "Screen";
   main.resize(700, 520);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::FakeProgram mail("xdg-email", c.exitCode, c.exitCode == 4 ? "xdg-email: the mail program failed" : "");
+    host.messages.clear();
 
-  Choose("mnuFileEmailScreen");
+    Choose("mnuFileEmailScreen");
 
-  ASSERT_TRUE(QTest::qWaitFor([&mail] { return mail.Ran(); }, 10000));
-  const QString path = mailer->PicturePath();
-  EXPECT_EQ(mail.Arguments(), HandOver("Screen", path.toStdString()));
-  EXPECT_TRUE(path.startsWith(QDir::tempPath() + '/'));
-  EXPECT_TRUE(path.endsWith(QStringLiteral("/~Keldray.bmp")));
-  EXPECT_EQ(QFileInfo(QFileInfo(path).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
-  const QImage picture(path, "BMP");
-  ASSERT_FALSE(picture.isNull());
-  EXPECT_EQ(picture.size(), main.centralWidget()->size());
-  EXPECT_TRUE(QTest::qWaitFor([this] { return !HandingOver(); }, 10000));
-  EXPECT_TRUE(QFileInfo::exists(path)) << "the mail client reads it after the hand-over";
+    ASSERT_TRUE(QTest::qWaitFor([&mail] { return mail.Ran(); }, 10000));
+    ASSERT_EQ(mail.Arguments().size(), 7u);
+    const QString path = QString::fromStdString(mail.Arguments()[6]);
+    EXPECT_EQ(mail.Arguments(), HandOver("Screen", path.toStdString()));
+    EXPECT_TRUE(path.startsWith(QDir::tempPath() + '/'));
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/~Keldray.bmp")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !HandingOver(); }, 10000));
 
-  ASSERT_TRUE(main.close());
-  EXPECT_FALSE(QFileInfo::exists(path));
-  EXPECT_FALSE(QFileInfo::exists(QFileInfo(path).path()));
+    // The mail client had the picture, in a folder only this person may read; now both are gone.
+    const std::string bytes = mail.CopiedFile();
+    const QImage picture = QImage::fromData(QByteArray::fromStdString(bytes), "BMP");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), main.centralWidget()->size());
+    EXPECT_EQ(mail.CopiedFileFolderMode(), "700\n");
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(path).path()));
+    EXPECT_EQ(mailer->PicturePath(), QString());
+    EXPECT_EQ(host.LastText(), c.message);
+  }
+}
+
+TEST_F(MailTest, WithNoMailProgramTheModelsPlaceIsGivenAndItsFolderOffered) {
+  const std::string path = SaveBudget();
+  for (const Answer answer : {Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(answer == Answer::Yes ? "open the folder" : "leave it");
+    testing::FakeProgram mail("xdg-email", 3, "xdg-email: no method available for opening 'mailto:?subject=x'");
+    testing::FakeProgram opener("xdg-open");
+    host.messages.clear();
+    host.answers = {answer};
+
+    Choose("mnuFileEmailModel");
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !host.messages.empty() && !HandingOver(); }, 10000));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "No e-mail program is set up on this computer, so the model could not be handed to one. The model is "
+              "at\n" +
+                  path + "\n\nYou can attach it to a message yourself. Open the folder that holds it?");
+    EXPECT_EQ(host.messages[0].buttons, MessageButtons::YesNo);
+    if (answer == Answer::Yes) {
+      ASSERT_TRUE(QTest::qWaitFor([&opener] { return opener.Ran(); }, 10000));
+      EXPECT_EQ(opener.Arguments(), Arguments{dir.Path().string()});
+    } else {
+      EXPECT_FALSE(opener.Ran());
+    }
+  }
+}
+
+TEST_F(MailTest, AMailClientReachedOnlyByAMailtoLinkIsToldToTakeTheAttachmentByHand) {
+  const std::string path = SaveBudget();
+  struct Case {
+    const char* handler;  // what xdg-mime answers; null when it has no answer
+    bool told;
+  };
+  const Case cases[] = {
+      {"thunderbird.desktop\n", false},
+      {"org.gnome.Evolution.desktop\n", false},
+      {"firefox.desktop\n", true},
+      {"", true},
+      {nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handler ? c.handler : "xdg-mime fails");
+    testing::FakeProgram mail("xdg-email");
+    testing::FakeProgram handler("xdg-mime", c.handler ? 0 : 1, "", testing::FakeProgram::Presence::Present,
+                                 c.handler ? c.handler : "");
+    host.messages.clear();
+
+    Choose("mnuFileEmailModel");
+
+    ASSERT_TRUE(QTest::qWaitFor([&mail] { return mail.Ran(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !HandingOver(); }, 10000));
+    if (c.told) {
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_EQ(host.messages[0].text,
+                "The message was handed to your mail program as a mailto: link. Most mail programs leave out the "
+                "attachment of such a link: if it is missing, add this file to the message by hand:\n" +
+                    path);
+      EXPECT_EQ(host.messages[0].icon, MessageIcon::Information);
+    } else {
+      EXPECT_TRUE(host.messages.empty()) << host.LastText();
+    }
+  }
 }
 
 TEST_F(MailTest, AFailedHandOverShowsItsError) {
@@ -144,7 +228,7 @@ TEST_F(MailTest, AFailedHandOverShowsItsError) {
   };
   const Case cases[] = {
       {"tool missing", testing::FakeProgram::Presence::Absent, 0, "Could not start xdg-email (package xdg-utils)"},
-      {"no mail client", testing::FakeProgram::Presence::Present, 3,
+      {"mail program failed", testing::FakeProgram::Presence::Present, 5,
        "xdg-email: no method available for opening mailto:"},
       {"silent failure", testing::FakeProgram::Presence::Present, 4,
        "xdg-email could not hand the message to the mail program (error 4)."},
@@ -153,14 +237,14 @@ TEST_F(MailTest, AFailedHandOverShowsItsError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string error =
-        c.exitCode == 3 ? "/usr/bin/xdg-email: firefox: not found\nxdg-email: no method available for opening mailto:\n"
+        c.exitCode == 5 ? "/usr/bin/xdg-email: firefox: not found\nxdg-email: no method available for opening mailto:\n"
                         : "";
     testing::FakeProgram mail("xdg-email", c.exitCode, error, c.presence);
     host.messages.clear();
     Choose("mnuFileEmailModel");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !host.messages.empty(); }, 10000));
     EXPECT_EQ(host.messages[0].text.substr(0, c.expected.size()), c.expected);
-    if (c.exitCode == 3) {
+    if (c.exitCode == 5) {
       EXPECT_EQ(host.messages[0].text, c.expected) << "only the tool's last line";
     }
     EXPECT_EQ(host.messages[0].title, "Keldray");
