@@ -1,10 +1,10 @@
 #include "ui/reports/report_printer.h"
 
 #include <QDate>
-#include <QStringList>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
