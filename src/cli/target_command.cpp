@@ -101,9 +101,8 @@ int RunTarget(const Options& options, const Arguments& args) {
     std::fprintf(stderr, "keldray-cli: usage: target MODEL.FIN CELL=VALUE [--apply CELL -o OUT.FIN] [--json]\n");
     return kUsage;
   }
-  const std::string name(model.cells[parsed->cell].TrimmedName());
   if (!model.cells[parsed->cell].Has(flags::Derived)) {
-    std::fprintf(stderr, "keldray-cli: %s is not a calculated cell: use the enter command\n", name.c_str());
+    std::fprintf(stderr, "keldray-cli: %s: use the enter command\n", TargetRefusal(model, parsed->cell).c_str());
     return kUsage;
   }
   if (const int opened = OpenInputModel(model, parsed->model); opened != kSuccess) return opened;

@@ -25,6 +25,11 @@ std::string CannotInputText(const Model& m, int cell) {
   return "You cannot input " + std::string(c.TrimmedName());
 }
 
+std::string TargetRefusal(const Model& m, int cell) {
+  if (!m.cells[cell].Has(flags::Derived)) return std::string(m.cells[cell].TrimmedName()) + " is not a calculated cell";
+  return CellAcceptsTyping(m, cell) ? std::string() : CannotInputText(m, cell);
+}
+
 int IntegerDigitAllowance(const Model& m, int cell) {
   char text[32];
   std::snprintf(text, sizeof text, "%.0f",

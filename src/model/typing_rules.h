@@ -15,6 +15,11 @@ bool CellAcceptsTyping(const Model& model, int cell);
 // "You cannot input ..." for a cell that does not accept typing.
 std::string CannotInputText(const Model& model, int cell);
 
+// Why a figure typed into cell cannot start a target, empty when it can: an input cell takes the
+// figure as an entry ("Revenue is not a calculated cell"), and a calculated cell may be closed to
+// typing (CannotInputText).
+std::string TargetRefusal(const Model& model, int cell);
+
 // Characters of the largest number a box takes before the point (999999999 gives 9); one more
 // while target mode is on.
 int IntegerDigitAllowance(const Model& model, int cell);

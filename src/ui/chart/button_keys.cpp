@@ -45,6 +45,10 @@ bool ButtonKeys::eventFilter(QObject* watched, QEvent* event) {
   if (!button && !TakesEnter(widget) && !qobject_cast<QDialog*>(widget->window())) {
     button = DefaultButton(widget->window());
   }
+  // A button that does not take the default on focus leaves Enter to the window's default button.
+  if (button && !button->autoDefault() && !button->isDefault()) {
+    if (QPushButton* preferred = DefaultButton(widget->window())) button = preferred;
+  }
   if (!button || !button->isEnabled()) return false;
   button->click();
   return true;

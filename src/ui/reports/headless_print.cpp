@@ -12,6 +12,7 @@
 
 #include "cli/arguments.h"
 #include "files/model_document.h"
+#include "model/typing_rules.h"
 #include "ui/chart/main_window.h"
 #include "ui/host/qt_host.h"
 #include "ui/reports/report_printer.h"
@@ -152,6 +153,11 @@ bool SetTarget(HeadlessHost& host, const std::string& text, std::string& error) 
   const auto value = equals == std::string::npos ? std::nullopt : cli::ParseNumber(text.substr(equals + 1));
   if (!cell || !value) {
     error = "--target takes CELL=VALUE with a cell's name or #N and a plain number, not \"" + text + "\"";
+    return false;
+  }
+  // Typed into a cell that cannot be a target, the figure would be an entry, or nothing at all.
+  if (const std::string refusal = TargetRefusal(model, *cell); !refusal.empty()) {
+    error = "no target for " + text + ": " + refusal;
     return false;
   }
   host.lastMessage.clear();

@@ -48,4 +48,25 @@ class HiddenForPrint : public ShownForPrint {
   explicit HiddenForPrint(std::vector<QWidget*> controls) : ShownForPrint(std::move(controls), false) {}
 };
 
+// Leaves controls out of what a print draws without hiding them: a hidden control would hand its
+// focus on, and the window would scroll to follow it.
+class UnpaintedForPrint {
+ public:
+  explicit UnpaintedForPrint(std::vector<QWidget*> controls) {
+    for (QWidget* control : controls) {
+      if (!control || !control->updatesEnabled()) continue;
+      control->setUpdatesEnabled(false);
+      controls_.push_back(control);
+    }
+  }
+  ~UnpaintedForPrint() {
+    for (QWidget* control : controls_) control->setUpdatesEnabled(true);
+  }
+  UnpaintedForPrint(const UnpaintedForPrint&) = delete;
+  UnpaintedForPrint& operator=(const UnpaintedForPrint&) = delete;
+
+ private:
+  std::vector<QWidget*> controls_;
+};
+
 }  // namespace keldray

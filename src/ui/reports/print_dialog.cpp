@@ -13,6 +13,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "ui/insight/insight_window.h"
@@ -53,6 +55,7 @@ constexpr Control kCommands[3] = {{"Command3D1", "&OK", 3060, 105, 1170, 330},
                                   {"Command3D3", "&Setup...", 3060, 1065, 1170, 330}};
 
 constexpr const char* kNoPrinter = "Print to PDF";
+constexpr std::string_view kTickAReport = "Tick the reports to print under Select Report, then press OK.";
 
 template <class Widget>
 Widget* Place(Widget* widget, const Control& c, char tag) {
@@ -120,7 +123,8 @@ bool RunSystemPrintDialog(QPrinter& printer, QWidget* parent, const QString& pro
 }  // namespace
 
 frmPrint::frmPrint(QtHost& host, frmDuPont& main)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    // A tool window of the main window: above the program's windows, not above every other program.
+    : QDialog(&main, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       host_(host),
       reports_(host, ReportWindows::Of(main), this) {
   setObjectName(QStringLiteral("frmPrint"));
@@ -179,6 +183,9 @@ void frmPrint::Open() {
   show();
   raise();
   ShowAvailability();
+  bool ticked = false;
+  for (const QCheckBox* box : chkFE_) ticked = ticked || box->checkState() == Qt::Checked;
+  if (!ticked) chkFE_[kDuPontReport]->setChecked(true);
   if (auto* main = qobject_cast<QWidget*>(parent())) main->show();
   host_.ShowTopScreen();
   // The dialog stays above whichever window the top screen brought up.
@@ -257,6 +264,11 @@ bool frmPrint::PrintWith(const QString& what, const std::function<bool(QString*)
 }
 
 void frmPrint::PrintChosen() {
+  const PrintChoice choice = Choice();
+  if (std::find(choice.reports.begin(), choice.reports.end(), true) == choice.reports.end()) {
+    host_.ShowMessage({std::string(kTitle), std::string(kTickAReport), MessageIcon::Information, MessageButtons::Ok});
+    return;
+  }
   if (PrintWith(QString(), [this](QString* error) { return reports_.Print(printer_, Choice(), error); })) hide();
 }
 

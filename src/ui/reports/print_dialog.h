@@ -2,7 +2,7 @@
 
 // frmPrint: which of the four reports to print, in colour or monochrome, and the printer's setup
 // (copies and collate). Created once, then shown and hidden; it keeps its ticks between uses and
-// stays above the other windows while it is up. Without an installed printer it prints to a PDF
+// stays above the program's other windows while it is up. Without an installed printer it prints to a PDF
 // file named when "&OK" is pressed.
 
 #include <QDialog>
@@ -29,11 +29,11 @@ class frmPrint : public QDialog {
  public:
   frmPrint(QtHost& host, frmDuPont& main);
 
-  // "&Print...": the dialog, the main window, then the top screen.
+  // "&Print...": the dialog, the main window, then the top screen. Du Pont is ticked when nothing is.
   void Open();
   // The printer dialog ("&Setup..." and "P&rint Setup..."). False when the person cancels it.
   bool Setup();
-  // "&OK": prints the ticked reports, then hides the dialog.
+  // "&OK": prints the ticked reports, then hides the dialog; with none ticked, says what to do.
   void PrintChosen();
   // A Bridge or Sensitivity window's "&Print": the window on the printer set up here, as many
   // copies as set up, without the dialog.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QPainter>
 #include <QString>
 #include <functional>
@@ -13,23 +14,42 @@ class QWidget;
 
 namespace keldray {
 
+// How a report's page is turned: the wide ones always on their side, the others whichever way
+// shows them larger.
+enum class PageTurn { Landscape, BestFit };
+
+// Where a page stands in its report; "page N of M" goes in the footer when the report runs over
+// several pages.
+struct PagePlace {
+  int number = 1;
+  int count = 1;
+};
+
+// What the document says about itself, and what every page says at its foot.
+struct DocumentDetails {
+  QString title;   // the PDF's or the print job's title
+  QString footer;  // printed at the foot of every page
+};
+
 // One print job: each Draw puts one window's client area, or a picture made of windows, on a page
-// of its own, scaled to fit the printable area with its aspect kept and drawn at the printer's
-// resolution. A PDF is written under a temporary name beside the chosen file and takes its name
-// only once every page is in, so a failed print leaves the file that was there before.
+// of its own, scaled to fit the printable area above the footer with its aspect kept. The window
+// paints itself straight onto the page, so its captions and figures stay text and its lines and
+// fills stay lines and fills. A PDF is written under a temporary name beside the chosen file and
+// takes its name only once every page is in, so a failed print leaves the file that was there
+// before.
 class ReportPages {
  public:
-  explicit ReportPages(QPrinter& printer);
+  ReportPages(QPrinter& printer, DocumentDetails details);
   ~ReportPages();
   ReportPages(const ReportPages&) = delete;
   ReportPages& operator=(const ReportPages&) = delete;
 
-  // Starts the job. False, with Error() set, when the printer or the file cannot be opened.
+  // Starts the job. False, with Error() set, when the file cannot be opened.
   bool Begin();
-  // The next page, showing client. False when the printer refuses a new page.
-  bool Draw(QWidget* client);
+  // The next page, showing client. False when the printer refuses it.
+  bool Draw(QWidget* client, PageTurn turn, PagePlace place = {});
   // The next page, showing a picture of the given size (in screen pixels) that paint draws.
-  bool Draw(QSize size, const std::function<void(QPainter&)>& paint);
+  bool Draw(QSize size, const std::function<void(QPainter&)>& paint, PageTurn turn, PagePlace place = {});
   // Ends the job (a PDF then takes its name). False, with Error() set, when that fails.
   bool Finish();
   // Gives the job up: nothing more is printed, a PDF keeps the file it would have replaced.
@@ -41,14 +61,21 @@ class ReportPages {
 
  private:
   bool ToPdf() const;
+  // Turns the next page and starts it; the first page also starts the job on the device, whose
+  // first page takes the orientation it has then.
+  bool StartPage(QPageLayout::Orientation orientation);
+  QPageLayout::Orientation Turn(QSize size, PageTurn turn) const;
+  void DrawFooter(const QRectF& area, double height, PagePlace place);
 
   QPrinter& printer_;
+  DocumentDetails details_;
   std::unique_ptr<QPdfWriter> pdf_;      // writes the PDF, at 300 dots an inch
   QPagedPaintDevice* device_ = nullptr;  // the PDF writer or the printer
   QPainter painter_;
   QString target_;  // the PDF the person asked for
   std::unique_ptr<QTemporaryFile> partial_;
   int pages_ = 0;
+  double reportScale_ = 0;  // the scale of the report's pages so far
   QString error_;
 };
 

@@ -1,17 +1,23 @@
 #include "ui/reports/report_printer.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "model/cell_display.h"
 #include "ui/host/cell_box.h"
 #include "ui/insight/insight_window.h"
 #include "ui/chart/main_window.h"
 #include "ui/kit/colour_schemes.h"
 #include "ui/kit/colour_table.h"
+#include "ui/reports/grey_pictures.h"
 #include "ui/reports/insight_page.h"
 #include "ui/reports/print_changes.h"
 #include "ui/reports/report_pages.h"
@@ -27,6 +33,26 @@ std::vector<QWidget*> Buttons(QWidget* window, const QString& prefix, std::initi
   std::vector<QWidget*> buttons;
   for (int i : indexes) buttons.push_back(window->findChild<QPushButton*>(QStringLiteral("%1_%2").arg(prefix).arg(i)));
   return buttons;
+}
+
+// The model's title, its file, its period and the day it was printed, for the foot of each page.
+DocumentDetails Details(const Model& model) {
+  QStringList footer{QString::fromStdString(model.ModelTitle)};
+  if (!model.ModelFileName.empty()) footer << QString::fromStdString(model.ModelFileName);
+  footer << QString::fromStdString(PeriodDisplayFor(model.cells).caption)
+         << QStringLiteral("printed %1").arg(QDate::currentDate().toString(Qt::ISODate));
+  return {QString::fromStdString(model.ModelTitle), footer.join(QStringLiteral("  \u00b7  "))};
+}
+
+// The controls inside content that the panel clip, which shows part of content, cuts to less than
+// half their height: the page shows the rows the panel shows, and not a sliver of the next one.
+std::vector<QWidget*> CutByClip(const QWidget* clip, const QWidget* content) {
+  std::vector<QWidget*> cut;
+  for (QWidget* control : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QRect inClip(control->mapTo(clip, QPoint()), control->size());
+    if (2 * (inClip & clip->rect()).height() < inClip.height()) cut.push_back(control);
+  }
+  return cut;
 }
 
 }  // namespace
@@ -75,7 +101,9 @@ bool ReportPrinter::PrintInsight(QPrinter& printer, InsightWindow& window, int c
       [&window, copies](ReportPages& pages) {
         const InsightPage page(window);
         for (int copy = 0; copy < copies; ++copy) {
-          if (!pages.Draw(page.Size(), [&page](QPainter& painter) { page.Paint(painter); })) return false;
+          if (!pages.Draw(page.Size(), [&page](QPainter& painter) { page.Paint(painter); }, PageTurn::BestFit)) {
+            return false;
+          }
         }
         return true;
       },
@@ -88,7 +116,7 @@ bool ReportPrinter::RunJob(QPrinter& printer, const std::function<bool(ReportPag
   printer.setCopyCount(1);
   OnExit restoreCopies([&printer, printerCopies] { printer.setCopyCount(printerCopies); });
 
-  ReportPages pages(printer);
+  ReportPages pages(printer, Details(host_.model()));
   const bool printed = pages.Begin() && draw(pages) && pages.Finish();
   if (!printed) {
     pages.Abandon();
@@ -118,7 +146,7 @@ bool ReportPrinter::PrintDuPont(ReportPages& pages, bool mono, int copies) {
   frmDuPont* main = windows_.main;
   HiddenForPrint ends({main->Box(17), main->Box(18)});
   ShownForPrint name({main->findChild<QLabel*>(QStringLiteral("lblModelName"))}, true);
-  return PrintView(pages, main, main->centralWidget(), false, mono, copies);
+  return PrintView(pages, main, main->centralWidget(), PageTurn::Landscape, mono, copies);
 }
 
 bool ReportPrinter::PrintAccounts(ReportPages& pages, bool mono, int copies) {
@@ -126,7 +154,7 @@ bool ReportPrinter::PrintAccounts(ReportPages& pages, bool mono, int copies) {
   if (!accounts) return true;
   HiddenForPrint buttons(Buttons(accounts, QStringLiteral("cmdFB"), {0, 1, 2}));
   ShownForPrint name({accounts->findChild<QLabel*>(QStringLiteral("lblModelName"))}, true);
-  return PrintView(pages, accounts, accounts, false, mono, copies);
+  return PrintView(pages, accounts, accounts, PageTurn::BestFit, mono, copies);
 }
 
 // The report's buttons stay away a while after it has printed; the program goes on meanwhile.
@@ -134,7 +162,7 @@ bool ReportPrinter::PrintCritical(ReportPages& pages, bool mono, int copies) {
   QWidget* critical = windows_.critical ? windows_.critical() : nullptr;
   if (!critical) return true;
   ShowCriticalButtons(false);
-  const bool printed = PrintView(pages, critical, critical, false, mono, copies);
+  const bool printed = PrintView(pages, critical, critical, PageTurn::BestFit, mono, copies);
   if (printed) {
     criticalWait_->start();
   } else {
@@ -158,18 +186,24 @@ bool ReportPrinter::PrintTargeting(ReportPages& pages, bool mono, int copies) {
   targetPrinted_ = true;
   HiddenForPrint buttons(Buttons(target, QStringLiteral("btnFD"), {0, 1, 2}));
   OnExit restoreList([target] { target->PageTargetList(-1); });
+  const int rows = host_.model().Target.count;
+  PagePlace place{1, std::max(1, (rows + frmTarget::kPageRows - 1) / frmTarget::kPageRows)};
+  auto* list = target->findChild<QWidget*>(QStringLiteral("pnlWindow"));
+  auto* detail = target->findChild<QWidget*>(QStringLiteral("pnlDetail"));
   int start = 0;
   do {
     start = target->PageTargetList(start);
-    if (!PrintView(pages, target, target, true, mono, copies)) return false;
+    const UnpaintedForPrint nextRows(list && detail ? CutByClip(list, detail) : std::vector<QWidget*>());
+    if (!PrintView(pages, target, target, PageTurn::Landscape, mono, copies, place)) return false;
+    ++place.number;
   } while (start != -1);
   return true;
 }
 
-bool ReportPrinter::PrintView(ReportPages& pages, QWidget* window, QWidget* client, bool isTarget, bool mono,
-                              int copies) {
+bool ReportPrinter::PrintView(ReportPages& pages, QWidget* window, QWidget* client, PageTurn turn, bool mono,
+                              int copies, PagePlace place) {
   Model& model = host_.model();
-  auto* target = isTarget ? static_cast<frmTarget*>(window) : nullptr;
+  auto* target = qobject_cast<frmTarget*>(window);
   const bool wasVisible = window->isVisible();
   if (mono) {
     // Only the printed window changes colour, and the person does not see it happen.
@@ -189,8 +223,10 @@ bool ReportPrinter::PrintView(ReportPages& pages, QWidget* window, QWidget* clie
     window->setVisible(wasVisible);
     if (target) target->ShowTargetRows();
   });
+  std::optional<GreyPictures> grey;
+  if (mono) grey.emplace(window);
   for (int copy = 0; copy < copies; ++copy) {
-    if (!pages.Draw(client)) return false;
+    if (!pages.Draw(client, turn, place)) return false;
   }
   return true;
 }

@@ -4,14 +4,17 @@
 //   Print         copies and passes from the printer setup; the ticked reports in order, each pass
 //    -> a report  its window made ready: the model name shown, buttons and end boxes hidden, the
 //                 target list laid out a page of 15 rows at a time
-//    -> PrintView the window's client area drawn on one page per copy (ReportPages), recoloured
-//                 in the Monochrome scheme for "Mono"
+//    -> PrintView the window painting itself onto one page per copy (ReportPages), turned the way it
+//                 fits, with the model's details at its foot; recoloured in the Monochrome scheme
+//                 and its pictures greyed for "Mono"
 //    -> restore   every change undone before Print returns, also when the printer fails.
 
 #include <QObject>
 #include <QString>
 #include <array>
 #include <functional>
+
+#include "ui/reports/report_pages.h"
 
 class QPrinter;
 class QTimer;
@@ -21,7 +24,6 @@ namespace keldray {
 
 class InsightWindow;
 class QtHost;
-class ReportPages;
 class frmDuPont;
 class frmTarget;
 
@@ -74,7 +76,9 @@ class ReportPrinter : public QObject {
   bool PrintAccounts(ReportPages& pages, bool mono, int copies);
   bool PrintCritical(ReportPages& pages, bool mono, int copies);
   bool PrintTargeting(ReportPages& pages, bool mono, int copies);
-  bool PrintView(ReportPages& pages, QWidget* window, QWidget* client, bool isTarget, bool mono, int copies);
+  // The window's client on a page, copies times; the Target window with its rows in the scheme.
+  bool PrintView(ReportPages& pages, QWidget* window, QWidget* client, PageTurn turn, bool mono, int copies,
+                 PagePlace place = {});
   void ShowCriticalButtons(bool shown);
 
   QtHost& host_;

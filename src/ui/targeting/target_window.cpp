@@ -50,7 +50,8 @@ constexpr Heading kHeadings[] = {
 constexpr int kHeadingTop = 1710, kHeadingHeight = 210;
 
 constexpr Place kListPanel{96, 1920, 6732, 1596};
-constexpr Place kDetailPanel{0, 0, 6465, 12000};
+// Tall enough for every row.
+constexpr Place kDetailPanel{0, 0, 6465, 12900};
 // The bar fills the list panel's right edge, so the panel without it just holds the rows.
 constexpr Place kScrollBar{6480, 0, 252, 1590};
 

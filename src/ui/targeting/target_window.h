@@ -27,7 +27,7 @@ class frmTarget : public QWidget, public CellView {
   Q_OBJECT
 
  public:
-  static constexpr int kRowCount = 35;  // more than the longest candidate list the cells allow
+  static constexpr int kRowCount = 40;  // more than the longest candidate list the cells allow
   static constexpr int kPageRows = 15;  // rows on a printed page
 
   frmTarget(QtHost& host, QWidget* parent);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QHeaderView>
 #include <QScrollArea>
 #include <QTableWidget>
 
 #include "model/calculation.h"
+#include "reports/poppler.h"
 #include "reports/print_fixture.h"
 #include "ui/insight/bridge_window.h"
 #include "ui/insight/insight_charts.h"
@@ -183,6 +185,46 @@ TEST_F(InsightPrintTest, PrintWritesThePagesIntoANamedPdfAndAFailureSaysWhy) {
   EXPECT_FALSE(std::filesystem::exists(blocked));
   EXPECT_EQ(testing::PdfPages(path).Count(), 2);
   EXPECT_FALSE(sensitivity()->Commands()[0]->isHidden());
+}
+
+TEST_F(InsightPrintTest, TheBridgeAndSensitivityPagesAreTextWithTheModelsDetails) {
+  DifferInSevenGroups();
+  const QString today = QDate::currentDate().toString(Qt::ISODate);
+  for (InsightWindow* insight : {static_cast<InsightWindow*>(bridge()), static_cast<InsightWindow*>(sensitivity())}) {
+    SCOPED_TRACE(insight->objectName().toStdString());
+    Open(insight);
+    QStringList figures;
+    if (auto* table = qobject_cast<QTableWidget*>(insight->LongPart())) {
+      for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+          const QString text = table->item(r, c) ? table->item(r, c)->text().trimmed() : QString();
+          if (text.contains(QRegularExpression(QStringLiteral("[0-9]")))) figures << text;
+        }
+      }
+      EXPECT_GE(figures.size(), table->rowCount());
+    }
+    const std::string path = folder.File("insight.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    QString error;
+    ASSERT_TRUE(dialog->Reports().PrintInsight(printer, *insight, 1, &error)) << error.toStdString();
+
+    EXPECT_EQ(testing::PdfInfo(path, QStringLiteral("Title")), QString::fromStdString(model().ModelTitle));
+    const QString text = testing::PageText(path, 1);
+    for (const QString& detail : {QString::fromStdString(model().ModelTitle), QStringLiteral("printed ") + today}) {
+      EXPECT_TRUE(text.contains(detail)) << detail.toStdString();
+    }
+    qsizetype found = 0;
+    for (const QString& figure : figures) found += text.contains(figure) ? 1 : 0;
+    EXPECT_GE(double(found), 0.95 * double(figures.size())) << found << " of " << figures.size();
+    const QSizeF page = testing::PageInches(path, 1);
+    for (const testing::PdfPicture& picture : testing::Pictures(path)) {
+      EXPECT_LT(picture.widthInches * picture.heightInches, page.width() * page.height() / 20);
+    }
+    EXPECT_LE(std::filesystem::file_size(path), 150u * 1024);
+    insight->hide();
+  }
 }
 
 }  // namespace

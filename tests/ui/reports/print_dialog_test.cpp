@@ -25,7 +25,10 @@ TEST_F(PrintTest, TheMenuOffersPrintAndPrintSetupWithTheirKeys) {
   Settle();
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_FALSE(dialog->isModal());
-  EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+  // Above the program's windows, not above every program on the desktop.
+  EXPECT_EQ(dialog->windowType(), Qt::Tool);
+  EXPECT_EQ(dialog->parentWidget(), &window);
+  EXPECT_FALSE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(window.isVisible());
   const QString printer =
       QPrinterInfo::availablePrinters().isEmpty() ? QStringLiteral("Print to PDF") : dialog->Printer().printerName();
@@ -45,7 +48,7 @@ TEST_F(PrintTest, TheModesDecideWhichReportsCanBeTicked) {
     State expected[kReportCount];
   };
   const Case cases[] = {
-      {"no mode", false, false, {kOpen, kOpen, kOpen, kGreyed}},
+      {"no mode: nothing was ticked, so Du Pont is", false, false, {kTicked, kOpen, kOpen, kGreyed}},
       {"Delta Mode", true, false, {kTicked, kGreyed, kGreyed, kGreyed}},
       {"target mode", false, true, {kTicked, kOpen, kOpen, kOpen}},
       {"back to no mode", false, false, {kTicked, kTicked, kTicked, kGreyed}},
@@ -135,6 +138,60 @@ TEST_F(PrintTest, TheSetupOpensTheSystemPrintDialogWithoutPageChoices) {
   EXPECT_EQ(title, QStringLiteral("Print Setup"));
   EXPECT_EQ(okText, QStringLiteral("&OK"));
   EXPECT_EQ(pdf, QStringLiteral("/srv/models/BUDGET.pdf"));
+}
+
+
+TEST_F(PrintTest, EnterPrintsWhereverTheFocusIsInTheDialog) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  dialog->printerDialog = [](QPrinter&) {
+    ADD_FAILURE() << "Enter pressed Setup";
+    return false;
+  };
+  // First a print with the mouse, then Ctrl+P and Enter, as a person goes on.
+  window.Action(QStringLiteral("mnuFilePrint"))->trigger();
+  Settle();
+  const std::string first = folder.File("mouse.pdf");
+  host.chosenFiles = {first};
+  QTest::mouseClick(command(1), Qt::LeftButton);
+  ASSERT_TRUE(std::filesystem::exists(first));
+  ASSERT_FALSE(dialog->isVisible());
+
+  const char* focused[] = {"Command3D2", "Command3D3", "optFe_0", "chkFE_1", "Command3D1"};
+  for (const char* name : focused) {
+    SCOPED_TRACE(name);
+    window.activateWindow();
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    Settle();
+    ASSERT_TRUE(dialog->isVisible());
+    QWidget* control = this->control(dialog, QString::fromLatin1(name));
+    control->setFocus();
+    const std::string path = folder.File((std::string(name) + ".pdf").c_str());
+    host.chosenFiles = {path};
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(dialog->isVisible());
+  }
+}
+
+TEST_F(PrintTest, NothingTickedOpensWithDuPontTickedAndOkSaysWhatToDo) {
+  dialog->Open();
+  Settle();
+  EXPECT_EQ(check(kDuPontReport)->checkState(), Qt::Checked);
+  check(kAccountsReport)->setChecked(true);
+  command(2)->click();  // "&Cancel"
+  // Ticks the person made are kept: Du Pont is ticked only when nothing is.
+  check(kDuPontReport)->setChecked(false);
+  dialog->Open();
+  EXPECT_EQ(check(kDuPontReport)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(check(kAccountsReport)->checkState(), Qt::Checked);
+
+  check(kAccountsReport)->setChecked(false);
+  command(1)->click();  // "&OK"
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].title, "Keldray");
+  EXPECT_NE(host.messages[0].text.find("Tick"), std::string::npos) << host.messages[0].text;
+  EXPECT_TRUE(host.dialogs.empty());  // no PDF asked for
+  EXPECT_TRUE(dialog->isVisible());   // ready for a tick
 }
 
 }  // namespace

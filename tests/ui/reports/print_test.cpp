@@ -40,8 +40,9 @@ TEST_F(PrintTest, EveryTargetPageShowsTheHeaderAndHeadingsAboveItsRows) {
   ShowMadeUpList(40);
   const testing::PdfPages pages(Print(kJustTargeting, "target.pdf"));
   ASSERT_EQ(pages.Count(), 3);
-  // Everything above the list, down to the column headings (1920 of the window's 6915 twips wide).
-  const int top = pages.pages[0].width() * 1900 / 6915;
+  // Everything above the list, down to the column headings: the top quarter of the landscape page,
+  // on which the pages share one scale.
+  const int top = pages.pages[0].height() / 4;
   const QImage first = pages.pages[0].copy(0, 0, pages.pages[0].width(), top);
   for (int p = 1; p < 3; ++p) {
     EXPECT_LT(testing::Difference(pages.pages[size_t(p)].copy(0, 0, first.width(), top), first), 0.005) << p;
