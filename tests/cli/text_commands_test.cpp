@@ -79,7 +79,7 @@ TEST_F(TextCommandsTest, FailuresWriteNothing) {
   };
   const Case cases[] = {
       {"export MISSING.FIN OUT.TXT", "OUT.TXT", 2, "Keldray: MISSING.FIN\nNo such file or directory\n"},
-      {"export NEW.FIN", "OUT.TXT", 2, "keldray-cli: usage: export MODEL.FIN OUT.TXT\n"},
+      {"export NEW.FIN", "OUT.TXT", 2, "keldray-cli: usage: export MODEL.FIN OUT.TXT|OUT.xlsx\n"},
       {"export NEW.FIN nowhere/OUT.TXT", "nowhere", 3, "Keldray: nowhere/OUT.TXT\nNo such file or directory\n"},
       {"import MISSING.TXT OUT.FIN", "OUT.FIN", 2, "Keldray: MISSING.TXT\nNo such file or directory\n"},
       {"import JUNK.TXT OUT.FIN", "OUT.FIN", 2,
@@ -87,9 +87,10 @@ TEST_F(TextCommandsTest, FailuresWriteNothing) {
       {"import PLAN.TXT OUT.FIN --with Nowhere", "OUT.FIN", 2,
        "Keldray: Nowhere is not properly defined in your KELDRAY.INI file. You may need to re-install your "
        "software.\n"},
-      {"import PLAN.TXT", "OUT.FIN", 2, "keldray-cli: usage: import TEXT.TXT OUT.FIN [--with PROFILE]\n"},
+      {"import PLAN.TXT", "OUT.FIN", 2,
+       "keldray-cli: usage: import TEXT.TXT|BOOK.xlsx|BOOK.ods|BOOK.csv OUT.FIN [--with PROFILE]\n"},
       {"import PLAN.TXT OUT.FIN --with", "OUT.FIN", 2,
-       "keldray-cli: usage: import TEXT.TXT OUT.FIN [--with PROFILE]\n"},
+       "keldray-cli: usage: import TEXT.TXT|BOOK.xlsx|BOOK.ods|BOOK.csv OUT.FIN [--with PROFILE]\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
