@@ -108,7 +108,7 @@ std::int64_t DownloadSizeLimit(std::string_view name) {
 }
 
 std::string StoreDownload(const std::string& path, std::string_view bytes) {
-  const FileResult result = ReplaceFile(path, bytes);
+  const FileResult result = ReplaceFile(path, bytes, LinkRule::Refuse);
   return result.ok ? std::string() : result.error;
 }
 

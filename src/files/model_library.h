@@ -57,8 +57,8 @@ inline constexpr std::size_t kShortestDownload = 52;
 inline bool IsCompleteDownload(std::size_t bytes) { return bytes >= kShortestDownload; }
 
 // Writes a fetched file into place: to a temporary file in the same folder, renamed over the target
-// once whole, so a failed write never leaves a partial file nor replaces a good one. Empty when
-// stored, else the system's text of the error.
+// once whole, so a failed write never leaves a partial file nor replaces a good one. A symbolic
+// link of the name is never written through. Empty when stored, else the system's text of the error.
 std::string StoreDownload(const std::string& path, std::string_view bytes);
 
 // The library's base address ([Defaults] ModelLibrary), ending in "/" when it is not empty.

@@ -106,6 +106,25 @@ TEST_F(DownloadCommandTest, TheProfileGivesTheLibraryAndTheFolder) {
   EXPECT_EQ(server.Requests().size(), 6u);
 }
 
+TEST_F(DownloadCommandTest, NoDownloadWritesThroughALink) {
+  server.Put("catalog.txt", Catalogue("A.FIN 1400\n"));
+  server.Put("A.FIN", std::string(1400, 'A'));
+  fs::create_directory(folder);
+  testing::WriteFileBytes(dir.File("bashrc"), "mine\n");
+  // Even links of this user's own: what a server names is never written through one.
+  for (const char* name : {"README.txt", "catalog.txt"}) fs::create_symlink(dir.File("bashrc"), folder / name);
+
+  const CliRun run = Cli({"--library", Base(), "--to", To()});
+  ASSERT_EQ(run.out.size(), 3u) << run.err;
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = i == 0 ? "README.txt" : "catalog.txt";
+    EXPECT_EQ(run.out[size_t(i)], name + " copy error: 0 " + (folder / name).string() +
+                                      " is a symbolic link: a downloaded file is never written through one.");
+    EXPECT_TRUE(fs::is_symlink(folder / name));
+  }
+  EXPECT_EQ(testing::ReadFileBytes(dir.File("bashrc")), "mine\n");
+}
+
 TEST_F(DownloadCommandTest, FailuresBeforeAnyModel) {
   testing::WriteFileBytes(dir.File("taken"), "a file where the folder should be");
   struct Case {

@@ -106,6 +106,55 @@ TEST_F(FileSafetyTest, SavesWriteThroughLinksAndKeepEveryName) {
   }
 }
 
+TEST_F(FileSafetyTest, ALinkThatAnotherUserCouldHavePlantedIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making another user's link needs the superuser";
+  constexpr uid_t kOther = 65534;
+  struct Folder {
+    const char* name;
+    mode_t mode;
+    uid_t owner;
+  };
+  // Shared with everybody (sticky), shared with a group, another user's own, and this user's own.
+  for (const Folder& f : {Folder{"shared", 01777, 0}, Folder{"group", 0775, 0}, Folder{"theirs", 0755, kOther},
+                          Folder{"mine", 0755, 0}}) {
+    fs::create_directory(dir.File(f.name));
+    ASSERT_EQ(::chmod(dir.File(f.name).c_str(), f.mode), 0);
+    ASSERT_EQ(::chown(dir.File(f.name).c_str(), f.owner, 0), 0);
+  }
+  struct Case {
+    std::string args;
+    std::string link;  // made to point at VICTIM, owned by owner
+    uid_t owner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"export A.FIN shared/REPORT.TXT", "shared/REPORT.TXT", kOther, false},
+      {"enter A.FIN shared/PLAN.FIN Revenue=7", "shared/PLAN.FIN", kOther, false},
+      {"export A.FIN group/REPORT.TXT", "group/REPORT.TXT", kOther, false},
+      {"export A.FIN theirs/REPORT.TXT", "theirs/REPORT.TXT", kOther, false},
+      {"export A.FIN shared/MINE.TXT", "shared/MINE.TXT", 0, true},
+      {"export A.FIN mine/REPORT.TXT", "mine/REPORT.TXT", kOther, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    testing::WriteFileBytes(dir.File("VICTIM"), "mine\n");
+    fs::create_symlink(dir.File("VICTIM"), dir.File(c.link));
+    ASSERT_EQ(::lchown(dir.File(c.link).c_str(), c.owner, 0), 0);
+    const CliRun run = Cli(c.args);
+    if (c.followed) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_NE(Bytes("VICTIM"), "mine\n");
+    } else {
+      EXPECT_EQ(run.status, 3);
+      EXPECT_EQ(run.err, "Keldray: " + c.link + "\n" + c.link +
+                             " is a symbolic link that another user made in a folder others can write: it is not "
+                             "followed.\n");
+      EXPECT_EQ(Bytes("VICTIM"), "mine\n");
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.File(c.link)));
+  }
+}
+
 TEST_F(FileSafetyTest, AnOutputThatCannotBeWrittenLeavesEverythingAndExitsThree) {
   ASSERT_EQ(::mkfifo(dir.File("PIPE.FIN").c_str(), 0644), 0);
   fs::create_directory(dir.File("FOLDER.FIN"));
