@@ -176,6 +176,9 @@ TEST_F(FileSafetyTest, AnOutputThatCannotBeWrittenLeavesEverythingAndExitsThree)
       {"enter B.FIN FOLDER.FIN Revenue=5", "Keldray: FOLDER.FIN\nIs a directory\n"},
       {"new NOWHERE/OUT.FIN", "Keldray: NOWHERE/OUT.FIN\nNo such file or directory\n"},
       {"new " + tooLong, "Keldray: " + tooLong + "\nFile name too long\n"},
+      // Refused before the rollover is made, or said to be.
+      {"rollover B.FIN RO.FIN", "Keldray: RO.FIN is a READ ONLY FILE\n"},
+      {"rollover B.FIN PIPE.FIN", "Keldray: PIPE.FIN\nNot a regular file\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -183,6 +186,10 @@ TEST_F(FileSafetyTest, AnOutputThatCannotBeWrittenLeavesEverythingAndExitsThree)
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err, c.err);
   }
+  // A pipe named through the kernel's links is a pipe too.
+  const CliRun pipe = Cli("export B.FIN /dev/stdin", "cat B.FIN |");
+  EXPECT_EQ(pipe.status, 3);
+  EXPECT_EQ(pipe.err, "Keldray: /dev/stdin\nNot a regular file\n");
   EXPECT_EQ(Bytes("RO.FIN"), readOnlyModel);
   EXPECT_EQ(Bytes("RO.TXT"), readOnlyText);
   EXPECT_EQ(fs::status(dir.File("PIPE.FIN")).type(), fs::file_type::fifo);
@@ -287,6 +294,31 @@ TEST_F(FileSafetyTest, TwoFirstRunsAtOnceLeaveOneWholeProfile) {
   ASSERT_EQ(std::system(("cd '" + dir.Path().string() + "' || exit 1; " + importAt("E") + " wait").c_str()), 0);
   EXPECT_EQ(Revenue("OUTE.FIN"), "1000");
   EXPECT_EQ(testing::ReadFileBytes(profile), testing::ReadFileBytes((kData / "KELDRAY.INI").string()));
+}
+
+TEST_F(FileSafetyTest, AnUnreadableProfileIsKeptAsideAndSaidSo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs the superuser";
+  // The superuser reads any file; another user cannot read their own profile of mode 0200.
+  const std::string folder = dir.File("home"), profile = folder + "/KELDRAY.INI";
+  fs::create_directory(folder);
+  testing::WriteFileBytes(profile, "[Defaults]\r\nOwner=Ann\r\n");
+  ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(profile.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(profile.c_str(), 0200), 0);
+
+  const std::string asOther = "KELDRAY_INI='" + profile + "' setpriv --reuid=65534 --regid=65534 --clear-groups";
+  const CliRun run = testing::RunCli(dir, "advisor revenue", asOther);
+  EXPECT_EQ(run.err, "Keldray Error: " + profile + " cannot be read (Permission denied). It is kept as " + profile +
+                         ".unreadable and the default settings are used instead.\n");
+  EXPECT_EQ(Bytes("home/KELDRAY.INI.unreadable"), "[Defaults]\r\nOwner=Ann\r\n");
+  EXPECT_EQ(Bytes("home/KELDRAY.INI"), Bytes("KELDRAY.INI"));
+  EXPECT_NE(run.out.find("Revenue"), std::string::npos);
+
+  // A second unreadable profile does not take the first one's place.
+  ASSERT_EQ(::chmod(profile.c_str(), 0200), 0);
+  testing::RunCli(dir, "advisor revenue", asOther);
+  EXPECT_EQ(Bytes("home/KELDRAY.INI.unreadable"), "[Defaults]\r\nOwner=Ann\r\n");
+  EXPECT_EQ(Bytes("home/KELDRAY.INI.unreadable2"), Bytes("KELDRAY.INI"));
 }
 
 TEST_F(FileSafetyTest, ABigImportShowsProgressOnATerminalOnly) {
