@@ -39,6 +39,8 @@ int RunRollover(const Options& options, const Arguments& args) {
   CliHost host(options.answer);
   Model model(host);
   if (const int opened = OpenInputModel(model, args[0]); opened != kSuccess) return opened;
+  // Nothing is rolled over, nor said to be, for an output that cannot take it.
+  if (!CheckOutput(model, args[1])) return kNotWritten;
   // A refused rollover has shown why; the model it would have written is not the rolled-over one.
   if (!RolloverModel(model)) return kWarned;
   if (!WriteModel(model, args[1])) return kNotWritten;

@@ -86,6 +86,10 @@ bool SameAs(const struct stat& a, const struct stat& b) { return a.st_dev == b.s
 
 }  // namespace
 
+std::string WriteFailureText(const std::string& path, const FileResult& result) {
+  return result.readOnly ? path + " is a READ ONLY FILE" : path + "\n" + result.error;
+}
+
 std::string TooLargeText(std::size_t maxSize) {
   std::string limit;
   if (maxSize >= (std::size_t{1} << 20) && maxSize % (std::size_t{1} << 20) == 0) {

@@ -22,6 +22,10 @@ struct FileResult {
   bool readOnly = false;  // not written because the file is read-only: callers say " is a READ ONLY FILE"
 };
 
+// What a person is told when a file could not be written: path + " is a READ ONLY FILE" for a
+// read-only file, else the path and the error on the next line.
+std::string WriteFailureText(const std::string& path, const FileResult& result);
+
 // The text given for anything that is neither a regular file nor a folder (a pipe, a device).
 inline constexpr std::string_view kNotRegularFile = "Not a regular file";
 

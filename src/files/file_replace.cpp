@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "files/file_io.h"
@@ -96,6 +97,12 @@ struct Destination {
 };
 
 FileResult Inspect(const std::string& path, LinkRule links, Destination& destination) {
+  // A pipe reached through a link of the kernel's (/dev/stdout, /proc/self/fd/1) is named by a
+  // target ("pipe:[...]") that is no path: it is told as what it is.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    return Failed(S_ISDIR(named.st_mode) ? std::string(std::strerror(EISDIR)) : std::string(kNotRegularFile));
+  }
   if (FileResult resolved = Resolve(path, links, destination.target); !resolved.ok) return resolved;
   struct stat st {};
   destination.mode = NewFileMode(0666);
