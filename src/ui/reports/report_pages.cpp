@@ -1,13 +1,13 @@
 #include "ui/reports/report_pages.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QImage>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTemporaryFile>
 #include <QWidget>
 #include <algorithm>
-#include <filesystem>
+
+#include "files/file_io.h"
 
 namespace keldray {
 
@@ -17,6 +17,11 @@ namespace {
 // text on paper, and a page's picture stays a few megabytes at most.
 constexpr int kPdfResolution = 300;
 constexpr int kMostDetail = 600;
+
+// Why the PDF cannot be written, in the words every save uses.
+QString WriteError(const QString& target, const FileResult& result) {
+  return QString::fromStdString(WriteFailureText(target.toStdString(), result));
+}
 
 }  // namespace
 
@@ -35,20 +40,12 @@ bool ReportPages::Begin() {
       error_ = QStringLiteral("No file was named for the PDF.");
       return false;
     }
-    if (QFileInfo(target_).isDir()) {
-      error_ = QStringLiteral("%1\nIs a directory").arg(target_);
+    if (const FileResult writable = CheckReplaceable(target_.toStdString()); !writable.ok) {
+      error_ = WriteError(target_, writable);
       return false;
     }
-    partial_ = std::make_unique<QTemporaryFile>(target_ + QStringLiteral(".XXXXXX"));
-    if (!partial_->open()) {
-      error_ = QStringLiteral("%1\n%2").arg(target_, partial_->errorString());
-      partial_.reset();
-      return false;
-    }
-    const QFileInfo existing(target_);
-    partial_->setPermissions(existing.exists()
-                                 ? existing.permissions()
-                                 : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    partial_ = std::make_unique<QBuffer>();
+    partial_->open(QIODevice::WriteOnly);
     pdf_ = std::make_unique<QPdfWriter>(partial_.get());
     pdf_->setPageLayout(printer_.pageLayout());
     pdf_->setResolution(kPdfResolution);
@@ -108,23 +105,20 @@ bool ReportPages::Finish() {
   }
   if (!partial_) return true;
   pdf_.reset();
-  partial_->close();
-  std::error_code failure;
-  std::filesystem::rename(partial_->fileName().toStdString(), target_.toStdString(), failure);
-  if (failure) {
-    error_ = QStringLiteral("%1\n%2").arg(target_, QString::fromStdString(failure.message()));
-    Abandon();
+  const QByteArray& bytes = partial_->data();
+  const FileResult written = ReplaceFile(target_.toStdString(), std::string_view(bytes.constData(), bytes.size()));
+  partial_.reset();
+  if (!written.ok) {
+    error_ = WriteError(target_, written);
     return false;
   }
-  partial_->setAutoRemove(false);  // it is the PDF now
-  partial_.reset();
   return true;
 }
 
 void ReportPages::Abandon() {
   if (painter_.isActive()) painter_.end();
   pdf_.reset();
-  partial_.reset();  // removes an unfinished PDF
+  partial_.reset();  // drops an unfinished PDF
 }
 
 }  // namespace keldray

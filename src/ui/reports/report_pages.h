@@ -8,15 +8,16 @@
 class QPagedPaintDevice;
 class QPdfWriter;
 class QPrinter;
-class QTemporaryFile;
+class QBuffer;
 class QWidget;
 
 namespace keldray {
 
 // One print job: each Draw puts one window's client area, or a picture made of windows, on a page
 // of its own, scaled to fit the printable area with its aspect kept and drawn at the printer's
-// resolution. A PDF is written under a temporary name beside the chosen file and takes its name
-// only once every page is in, so a failed print leaves the file that was there before.
+// resolution. A PDF is gathered in memory and written whole through the program's one file writer
+// once every page is in, so that a failed or killed print leaves the file that was there before,
+// and a file every save refuses (read-only, not a regular file, another's link) is refused here too.
 class ReportPages {
  public:
   explicit ReportPages(QPrinter& printer);
@@ -47,7 +48,7 @@ class ReportPages {
   QPagedPaintDevice* device_ = nullptr;  // the PDF writer or the printer
   QPainter painter_;
   QString target_;  // the PDF the person asked for
-  std::unique_ptr<QTemporaryFile> partial_;
+  std::unique_ptr<QBuffer> partial_;
   int pages_ = 0;
   QString error_;
 };
