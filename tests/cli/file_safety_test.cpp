@@ -221,6 +221,27 @@ TEST_F(FileSafetyTest, AModelFileCutShortIsRefused) {
   }
 }
 
+TEST_F(FileSafetyTest, AFileTooLargeToReadSaysTheLimit) {
+  struct Case {
+    const char* args;
+    std::uintmax_t size;  // of BIG, sparse: nothing that large is written
+    const char* limit;
+  };
+  const Case cases[] = {
+      {"show BIG", (std::uintmax_t{4} << 20) + 1, "4 MiB"},
+      {"import BIG OUT.FIN", (std::uintmax_t{64} << 20) + 1, "64 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    testing::WriteFileBytes(dir.File("BIG"), "");
+    fs::resize_file(dir.File("BIG"), c.size);
+    const CliRun run = Cli(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              std::string("Keldray: BIG\nThe file is too large: this program reads at most ") + c.limit + " of it.\n");
+  }
+}
+
 TEST_F(FileSafetyTest, PipesAreRefusedUnlessTheyAreStandardInput) {
   ASSERT_EQ(::mkfifo(dir.File("PIPE.FIN").c_str(), 0644), 0);
   const CliRun pipe = Cli("show PIPE.FIN");

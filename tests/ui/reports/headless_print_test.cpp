@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QThread>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -179,6 +180,15 @@ TEST_F(HeadlessPrintTest, AnOutputEverySaveRefusesIsRefusedWithStatusThree) {
   }
   EXPECT_EQ(testing::ReadFileBytes(folder.File("ro.pdf")), "the board's last PDF");
   EXPECT_EQ(testing::ReadFileBytes(folder.File("victim")), "the board's last PDF");
+
+  // A disk too small for the PDF: the message says so, not that a printer failed.
+  fs::create_directory(folder.File("small"));
+  if (::geteuid() == 0 && ::mount("tmpfs", folder.File("small").c_str(), "tmpfs", 0, "size=16k") == 0) {
+    const Outcome full = Keldray({"--print-pdf", File("small/out.pdf"), File("whole.FIN")});
+    ::umount2(folder.File("small").c_str(), MNT_DETACH);
+    EXPECT_EQ(full.status, 3);
+    EXPECT_NE(full.err.find("small/out.pdf No space left on device"), std::string::npos) << full.err;
+  }
   EXPECT_EQ(fs::status(folder.File("pipe.pdf")).type(), fs::file_type::fifo);
   EXPECT_TRUE(fs::is_symlink(folder.File("shared/planted.pdf")));
   EXPECT_FALSE(fs::exists(folder.File("none")));
