@@ -105,7 +105,8 @@ void RecoverInterruptedRewrite(const std::string& path) {
   char resolved[PATH_MAX];
   if (::realpath(path.c_str(), resolved) == nullptr) return;
   struct stat st {};
-  if (::stat(resolved, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  // Only a file with other names is ever rewritten in place; the folder is not read for others.
+  if (::stat(resolved, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2) return;
   const fs::path folder = FolderOf(resolved);
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;

@@ -21,7 +21,9 @@ namespace keldray {
 FileResult RewriteInPlace(const std::string& target, int newContents);
 
 // Puts back the old contents of the file at path if a rewrite of it was cut short, and clears
-// unfinished copies of rewrites in its folder. Quietly does nothing it cannot do.
+// unfinished copies of rewrites in its folder. Only for a file with other names (nothing else is
+// rewritten in place), so that reading a file costs no look through its folder. Quietly does
+// nothing it cannot do.
 void RecoverInterruptedRewrite(const std::string& path);
 
 }  // namespace keldray
