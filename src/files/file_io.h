@@ -42,8 +42,9 @@ std::string TooLargeText(std::size_t maxSize);
 // Which symbolic links a write may go through.
 enum class LinkRule {
   // A link is followed when nobody else can have planted it: it is this user's or the superuser's,
-  // or its folder is writable by this user alone. Another's link in a shared folder (/tmp, a
-  // group folder) is refused, naming the link, as the kernel's protected_symlinks refuses it.
+  // or its folder is this user's and writable by nobody else. Another's link in a shared folder
+  // (/tmp, a group folder) is refused, naming the link, as the kernel's protected_symlinks refuses
+  // it; so is another's link in that user's own folder, which the kernel would follow.
   FollowSafe,
   // No link at all is followed: what a server names is never written through one.
   Refuse,
