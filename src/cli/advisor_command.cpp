@@ -89,7 +89,7 @@ int RunAdvisor(const Options& options, const Arguments& args) {
     if (const int opened = OpenInputModel(model, parsed->model); opened != kSuccess) return opened;
   }
 
-  const Profile profile = options.profile.empty() ? OpenUserProfile() : Profile(options.profile);
+  const Profile profile = options.profile.empty() ? OpenUserProfile(DefaultProfilePath(), &host) : Profile(options.profile);
   DataEntryAdvisor advisor;
   advisor.ReadAdvisorSections(profile, model.cells, host);
   advisor.Match_KeyWords(model.cells, parsed->text);

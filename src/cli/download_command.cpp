@@ -61,7 +61,7 @@ int RunDownload(const Options& options, const Arguments& args) {
     return kUsage;
   }
   CliHost host(options.answer);
-  Profile profile = options.profile.empty() ? OpenUserProfile() : Profile(options.profile);
+  Profile profile = options.profile.empty() ? OpenUserProfile(DefaultProfilePath(), &host) : Profile(options.profile);
   std::string library = parsed->library.empty() ? LibraryAddress(profile) : parsed->library;
   if (library.empty()) {
     std::fputs("keldray-cli: no library address: give --library URL or set ModelLibrary in [Defaults] of the profile\n",
@@ -86,11 +86,15 @@ int RunDownload(const Options& options, const Arguments& args) {
     }
     std::fflush(stdout);
   });
-  QObject::connect(&run, &LibraryRun::catalogRead, [](int, const QStringList& refused) {
-    for (const QString& file : refused) {
-      std::fprintf(stderr, "%s skipped: not a plain file name\n", Printable(file).c_str());
-    }
-  });
+  QObject::connect(&run, &LibraryRun::catalogRead,
+                   [](int, const QStringList& refused, const QStringList& repeated) {
+                     for (const QString& file : refused) {
+                       std::fprintf(stderr, "%s skipped: not a plain file name\n", Printable(file).c_str());
+                     }
+                     for (const QString& file : repeated) {
+                       std::fprintf(stderr, "%s skipped: named again in the catalogue\n", Printable(file).c_str());
+                     }
+                   });
   QObject::connect(&run, &LibraryRun::finished, &application, &QCoreApplication::quit, Qt::QueuedConnection);
   QTimer::singleShot(0, &run, &LibraryRun::Start);
   QCoreApplication::exec();
@@ -101,9 +105,15 @@ int RunDownload(const Options& options, const Arguments& args) {
     return kUsage;
   }
   if (summary.listed == 0) std::printf("There were no new models to download.\n");
+  if (summary.overLimit > 0) {
+    std::fprintf(stderr, "%d more new files are left for the next run: one run fetches at most %d files.\n",
+                 summary.overLimit, ReadDownloadLimits(profile).mostFiles);
+  }
+  if (!summary.stopped.isEmpty()) std::fprintf(stderr, "%s\n", summary.stopped.toUtf8().constData());
   std::printf("%d of %d new files copied, %d failed, %d catalogue names skipped.\n", summary.copied, summary.listed,
-              summary.failed, summary.refused);
-  const bool complete = summary.readmeFetched && summary.failed == 0 && summary.refused == 0;
+              summary.failed, summary.refused + summary.repeated);
+  const bool complete = summary.readmeFetched && summary.failed == 0 && summary.refused == 0 &&
+                        summary.repeated == 0 && summary.overLimit == 0 && summary.stopped.isEmpty();
   return complete ? kSuccess : kWarned;
 }
 

@@ -41,6 +41,8 @@ int RunRollover(const Options& options, const Arguments& args) {
   CliHost host(options.answer);
   Model model(host);
   if (const int opened = OpenInputModel(model, args[0]); opened != kSuccess) return opened;
+  // Nothing is rolled over, nor said to be, for an output that cannot take it.
+  if (!CheckOutput(model, args[1])) return kNotWritten;
   // A refused rollover has shown why and has nothing to write.
   if (!RolloverModel(model)) return kUsage;
   if (!WriteModel(model, args[1])) return kNotWritten;

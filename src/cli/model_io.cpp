@@ -34,6 +34,12 @@ int OpenInputModel(Model& model, const std::string& path) {
   return kUsage;
 }
 
+bool CheckOutput(Model& model, const std::string& path) {
+  const FileResult writable = CheckReplaceable(path);
+  if (!writable.ok) model.Warn(WriteFailureText(path, writable));
+  return writable.ok;
+}
+
 bool WriteModel(Model& model, const std::string& path) {
   model.ModelPath = path;
   UpdateModelCaption(model);

@@ -16,6 +16,10 @@ inline constexpr const char* kStandardInput = "-";
 // (kUsage) or whose open was refused (kWarned): nothing of it is printed or written then.
 int OpenInputModel(Model& model, const std::string& path);
 
+// Whether path can take an output, before any work is done for it: false, after the message a
+// save would show, when it cannot (read-only, not a regular file, no folder, another's link).
+bool CheckOutput(Model& model, const std::string& path);
+
 // Writes the model to path as "Save As" would. False, after the program's message, when nothing
 // was written.
 bool WriteModel(Model& model, const std::string& path);

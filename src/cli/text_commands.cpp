@@ -83,7 +83,7 @@ int RunImport(const Options& options, const Arguments& args) {
   if (OutputIsAnInput(parsed->out, {parsed->text, profilePath})) return kUsage;
   CliHost host(options.answer);
   Model model(host);
-  const Profile ini = options.profile.empty() ? OpenUserProfile(profilePath) : Profile(options.profile);
+  const Profile ini = options.profile.empty() ? OpenUserProfile(profilePath, &host) : Profile(options.profile);
   ImportProfile loaded;
   std::string bytes;
   if (parsed->text == kStandardInput) {

@@ -113,8 +113,7 @@ bool SaveModel(Model& m, bool askForName) {
   m.host().SetPointer(Pointer::Busy);
   const FileResult written = ReplaceFile(m.ModelPath, EncodeModelFile(m));
   if (!written.ok) {
-    FileWarning(m, kTitle,
-                written.readOnly ? m.ModelPath + " is a READ ONLY FILE" : m.ModelPath + "\n" + written.error);
+    FileWarning(m, kTitle, WriteFailureText(m.ModelPath, written));
     return giveUp();
   }
   m.host().SetPointer(Pointer::Normal);

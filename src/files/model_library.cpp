@@ -1,8 +1,10 @@
 #include "files/model_library.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 #include "files/cp1252.h"
 #include "files/file_io.h"
@@ -36,6 +38,34 @@ bool ValidUtf8(std::string_view s) {
     i += length;
   }
   return true;
+}
+
+// The code point of the valid UTF-8 sequence at i, which then moves past it.
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(s[i]);
+  const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  i += length;
+  return c;
+}
+
+// Characters that turn the text around them (U+202E makes "bidi\u202eNIF.txt" show as
+// "biditxt.FIN") or show as nothing at all, so that a name would read as another name.
+bool ShowsAsSomethingElse(char32_t c) {
+  struct Range {
+    char32_t first, last;
+  };
+  static constexpr Range kRanges[] = {
+      {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+      {0x180B, 0x180F}, {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+      {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xFFF9, 0xFFFB}, {0x1D173, 0x1D17A},
+      {0xE0000, 0xE0FFF},
+  };
+  for (const Range& r : kRanges) {
+    if (c >= r.first && c <= r.last) return true;
+  }
+  return false;
 }
 
 // The leading integer of a text, as the profile's numbers are read: "45s" is 45, "abc" is 0.
@@ -81,6 +111,7 @@ std::string SettledSetting(Profile& profile, Host& host) {
 Catalog ParseCatalog(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   Catalog catalog;
+  std::unordered_set<std::string_view> seen;  // views into text
   while (!text.empty()) {
     const std::size_t end = text.find_first_of("\r\n");
     std::string_view line = text.substr(0, end);
@@ -91,7 +122,13 @@ Catalog ParseCatalog(std::string_view text) {
     }
     if (line.empty() || static_cast<unsigned char>(line.front()) < '0') continue;
     const std::string_view name = line.substr(0, line.find(' '));
-    (IsPlainFileName(name) ? catalog.names : catalog.refused).emplace_back(name);
+    if (!IsPlainFileName(name)) {
+      catalog.refused.emplace_back(name);
+    } else if (!seen.insert(name).second) {
+      catalog.repeated.emplace_back(name);
+    } else {
+      catalog.names.emplace_back(name);
+    }
   }
   return catalog;
 }
@@ -102,11 +139,12 @@ bool IsPlainFileName(std::string_view name) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
   }
-  for (std::size_t i = 0; i + 1 < name.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(name[i]), next = static_cast<unsigned char>(name[i + 1]);
-    if (lead == 0xC2 && next >= 0x80 && next <= 0x9F) return false;  // U+0080 to U+009F
+  if (!ValidUtf8(name)) return false;
+  for (std::size_t i = 0; i < name.size();) {
+    const char32_t c = NextCodePoint(name, i);
+    if ((c >= 0x80 && c <= 0x9F) || ShowsAsSomethingElse(c)) return false;  // C1 controls too
   }
-  return ValidUtf8(name);
+  return true;
 }
 
 std::vector<std::string> BuildDownloadList(const Catalog& catalog, const std::string& folder) {
@@ -124,7 +162,7 @@ std::int64_t DownloadSizeLimit(std::string_view name) {
 }
 
 std::string StoreDownload(const std::string& path, std::string_view bytes) {
-  const FileResult result = ReplaceFile(path, bytes);
+  const FileResult result = ReplaceFile(path, bytes, LinkRule::Refuse);
   return result.ok ? std::string() : result.error;
 }
 
@@ -189,6 +227,22 @@ std::string ReadReadme(const std::string& path, std::string& text) {
   if (!read.ok) return read.error;
   text = ReadmeText(bytes);
   return {};
+}
+
+DownloadLimits ReadDownloadLimits(const Profile& profile) {
+  const ProfileSnapshot snapshot(profile);
+  DownloadLimits limits;
+  // The setting, capped far beyond any sensible value so that sums cannot overflow.
+  const auto read = [&snapshot](std::string_view key, long fallback, bool negativeIsNone) {
+    const long value = LeadingInteger(snapshot.Read(kDefaults, key));
+    if (value == 0 || (value < 0 && !negativeIsNone)) return fallback;
+    return value < 0 ? 0L : std::min(value, 1'000'000L);
+  };
+  limits.fileSeconds = int(read("DownloadFileDeadline", limits.fileSeconds, true));
+  limits.runSeconds = int(read("DownloadRunDeadline", limits.runSeconds, true));
+  limits.mostFiles = int(read("DownloadMostFiles", limits.mostFiles, false));
+  limits.mostBytes = std::int64_t{read("DownloadMostMegabytes", long(limits.mostBytes >> 20), false)} << 20;
+  return limits;
 }
 
 std::string FindReadme(const std::string& folder) {

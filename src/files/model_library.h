@@ -36,13 +36,16 @@ inline constexpr std::string_view kCatalogName = "catalog.txt";
 // A name is used only when it is a plain file name (IsPlainFileName); the others are refused, so
 // that no catalogue can make the program write outside the download folder.
 struct Catalog {
-  std::vector<std::string> names;    // in catalogue order
-  std::vector<std::string> refused;  // names that are not plain file names
+  std::vector<std::string> names;     // in catalogue order, each once
+  std::vector<std::string> refused;   // names that are not plain file names
+  std::vector<std::string> repeated;  // a name's second and later lines: fetched once only
 };
 Catalog ParseCatalog(std::string_view text);
 
-// A name that stays inside its folder: 1 to 255 bytes of valid UTF-8, without "/", "\", "..", ":"
-// (drives, streams) or control characters (C0, DEL, C1).
+// A name that stays inside its folder and reads as what it is: 1 to 255 bytes of valid UTF-8,
+// without "/", "\", "..", ":" (drives, streams), control characters (C0, DEL, C1), characters that
+// turn the text's direction (U+202A to U+202E, U+2066 to U+2069, ...) or that show as nothing
+// (U+200B, U+FEFF, ...).
 bool IsPlainFileName(std::string_view name);
 
 // The names of the catalogue not present in the folder (folder ends in "/"), in catalogue order.
@@ -57,8 +60,8 @@ inline constexpr std::size_t kShortestDownload = 52;
 inline bool IsCompleteDownload(std::size_t bytes) { return bytes >= kShortestDownload; }
 
 // Writes a fetched file into place: to a temporary file in the same folder, renamed over the target
-// once whole, so a failed write never leaves a partial file nor replaces a good one. Empty when
-// stored, else the system's text of the error.
+// once whole, so a failed write never leaves a partial file nor replaces a good one. A symbolic
+// link of the name is never written through. Empty when stored, else the system's text of the error.
 std::string StoreDownload(const std::string& path, std::string_view bytes);
 
 // The library's base address ([Defaults] ModelLibrary), ending in "/" when it is not empty.
@@ -81,6 +84,22 @@ std::string SettleDownloadFolder(Profile& profile, Host& host);
 std::optional<std::string> SetLocalModelDirectory(Profile& profile, Host& host);
 // The same for a folder given otherwise (keldray-cli --to).
 std::optional<std::string> PrepareDownloadFolder(const std::string& folder, Host& host);
+
+// What one download may take, whatever the catalogue and the server say: a catalogue of 4 MB could
+// otherwise name thousands of files and many gigabytes, and a server that trickles a byte now and
+// then could hold a run for ever. From [Defaults] (reads only):
+//   DownloadFileDeadline   seconds one file may take      default 600; negative: none (0 here)
+//   DownloadRunDeadline    seconds one run may take       default 3600; negative: none (0 here)
+//   DownloadMostFiles      files one run fetches          default 500
+//   DownloadMostMegabytes  MiB one run fetches            default 256
+// Missing, 0 or not a number gives the default, and so does a negative count.
+struct DownloadLimits {
+  int fileSeconds = 600;
+  int runSeconds = 3600;
+  int mostFiles = 500;
+  std::int64_t mostBytes = std::int64_t{256} << 20;
+};
+DownloadLimits ReadDownloadLimits(const Profile& profile);
 
 // [Defaults] RequestTimeout in seconds, read as an integer: 0, missing or not a number becomes 30 and
 // is written back. 0 is returned for no time-out (-1, or any negative number).

@@ -1,6 +1,11 @@
 #include "files/places.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -20,6 +25,21 @@ bool Usable(const fs::path& profile) {
   std::error_code ec;
   const auto size = fs::file_size(profile, ec);
   return !ec && size > 0 && std::ifstream(profile).is_open();
+}
+
+// Moves an unreadable profile out of the way under the first free name "NAME.unreadable",
+// "NAME.unreadable2", ...; the name it took, or empty when it could not be moved.
+std::string SetAside(const fs::path& profile) {
+  for (int n = 1; n <= 99; ++n) {
+    const fs::path aside = profile.string() + ".unreadable" + (n == 1 ? std::string() : std::to_string(n));
+    // A hard link never replaces a file of that name, as a rename would.
+    if (::link(profile.c_str(), aside.c_str()) == 0) {
+      ::unlink(profile.c_str());
+      return aside.string();
+    }
+    if (errno != EEXIST) return {};
+  }
+  return {};
 }
 
 std::string Environment(const char* name) {
@@ -53,15 +73,27 @@ std::string ProgramFolder() {
   return beside.string();
 }
 
-bool SeedProfile(const std::string& profilePath, const std::string& defaultProfilePath) {
+bool SeedProfile(const std::string& profilePath, const std::string& defaultProfilePath, std::string* notice) {
   std::error_code ec;
   const fs::path profile = profilePath;
   const fs::file_status status = fs::status(profile, ec);
   if (fs::exists(status)) {
     if (!fs::is_regular_file(status)) return false;
     if (Usable(profile)) return true;
-    // Empty (as an interrupted first run could leave it) or unreadable: it holds nothing to keep.
-    if (!fs::remove(profile, ec)) return false;
+    if (fs::file_size(profile, ec) == 0 && !ec) {
+      // Empty, as an interrupted first run could leave it: it holds nothing to keep.
+      if (!fs::remove(profile, ec)) return false;
+    } else {
+      const int fd = ::open(profile.c_str(), O_RDONLY | O_CLOEXEC);
+      const int why = fd < 0 ? errno : EIO;
+      if (fd >= 0) ::close(fd);
+      const std::string aside = SetAside(profile);
+      if (aside.empty()) return false;
+      if (notice) {
+        *notice = profilePath + " cannot be read (" + std::strerror(why) + "). It is kept as " + aside +
+                  " and the default settings are used instead.";
+      }
+    }
   }
   if (profile.has_parent_path()) fs::create_directories(profile.parent_path(), ec);
 
@@ -77,8 +109,12 @@ bool SeedProfile(const std::string& profilePath, const std::string& defaultProfi
   return fs::is_regular_file(profile, ec) && Usable(profile);
 }
 
-Profile OpenUserProfile(const std::string& path) {
-  SeedProfile(path, (fs::path(ProgramFolder()) / kProfileFileName).string());
+Profile OpenUserProfile(const std::string& path, Host* host) {
+  std::string notice;
+  SeedProfile(path, (fs::path(ProgramFolder()) / kProfileFileName).string(), &notice);
+  if (host && !notice.empty()) {
+    host->ShowMessage({std::string(kErrorTitle), notice, MessageIcon::Warning, MessageButtons::Ok});
+  }
   return Profile(path);
 }
 

@@ -22,10 +22,14 @@ std::string ProgramFolder();
 
 // Gives a person without a profile a copy of the default one, writable by them, creating its folder.
 // An existing profile is never replaced, unless it is empty or unreadable; two first runs at once
-// leave one whole copy. True when a usable profile exists afterwards.
-bool SeedProfile(const std::string& profilePath, const std::string& defaultProfilePath);
+// leave one whole copy. An unreadable one is kept aside as KELDRAY.INI.unreadable (or
+// .unreadable2, ... when that is taken) and *notice (when given) says so. True when a usable
+// profile exists afterwards.
+bool SeedProfile(const std::string& profilePath, const std::string& defaultProfilePath,
+                 std::string* notice = nullptr);
 
-// The profile at path, seeded from the program folder's KELDRAY.INI when it does not exist yet.
-Profile OpenUserProfile(const std::string& path = DefaultProfilePath());
+// The profile at path, seeded from the program folder's KELDRAY.INI when it does not exist yet. An
+// unreadable profile set aside is told to the person through host, when given.
+Profile OpenUserProfile(const std::string& path = DefaultProfilePath(), Host* host = nullptr);
 
 }  // namespace keldray

@@ -122,6 +122,12 @@ std::string_view LineBreakOf(std::string_view text) {
   return lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
+// The line break that ends a last line which had none. A line that ends in CR takes CR LF even in a
+// file of LF breaks: a bare LF would make its CR part of the break and drop it from the value.
+std::string_view BreakAfter(std::string_view lineText, std::string_view eol) {
+  return lineText.ends_with('\r') ? "\r\n" : eol;
+}
+
 bool Storable(std::string_view section, std::string_view key, std::string_view value) {
   const auto hasBreak = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
   if (section.empty() || key.empty() || hasBreak(section) || hasBreak(key) || hasBreak(value)) return false;
@@ -144,14 +150,14 @@ void SetValue(std::string& text, std::string_view section, std::string_view key,
   entry.append(key).append("=").append(value).append(eol);
   if (at.header >= 0) {
     const Line& last = lines[at.lastFilled];
-    if (last.end == last.textEnd) entry.insert(0, eol);  // the file's last line had no line break
+    if (last.end == last.textEnd) entry.insert(0, BreakAfter(LineText(text, last), eol));  // it had no line break
     text.insert(last.end, entry);
     return;
   }
 
   if (!lines.empty()) {
     const Line& last = lines.back();
-    if (last.end == last.textEnd) text.append(eol);
+    if (last.end == last.textEnd) text.append(BreakAfter(LineText(text, last), eol));
     if (!Trim(LineText(text, last)).empty()) text.append(eol);  // a blank line between sections
   }
   text.append("[").append(section).append("]").append(eol).append(entry);

@@ -115,7 +115,7 @@ bool ExportText(Model& m, std::optional<std::string> path) {
   m.host().SetPointer(Pointer::Busy);
   const FileResult written = ReplaceFile(*path, EncodeTextExport(m, named));
   if (!written.ok) {
-    m.Warn(written.readOnly ? *path + " is a READ ONLY FILE" : *path + "\n" + written.error);
+    m.Warn(WriteFailureText(*path, written));
     m.host().SetPointer(Pointer::Normal);
     return false;
   }

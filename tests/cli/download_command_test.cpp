@@ -3,6 +3,10 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -107,6 +111,105 @@ TEST_F(DownloadCommandTest, TheProfileGivesTheLibraryAndTheFolder) {
                             "0 of 0 new files copied, 0 failed, 0 catalogue names skipped."}));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(server.Requests().size(), 6u);
+}
+
+TEST_F(DownloadCommandTest, NoDownloadWritesThroughALink) {
+  server.Put("catalog.txt", Catalogue("A.FIN 1400\n"));
+  server.Put("A.FIN", std::string(1400, 'A'));
+  fs::create_directory(folder);
+  testing::WriteFileBytes(dir.File("bashrc"), "mine\n");
+  // Even links of this user's own: what a server names is never written through one.
+  for (const char* name : {"README.txt", "catalog.txt"}) fs::create_symlink(dir.File("bashrc"), folder / name);
+
+  const CliRun run = Cli({"--library", Base(), "--to", To()});
+  ASSERT_EQ(run.out.size(), 3u) << run.err;
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = i == 0 ? "README.txt" : "catalog.txt";
+    EXPECT_EQ(run.out[size_t(i)], name + " copy error: 0 " + (folder / name).string() +
+                                      " is a symbolic link: a downloaded file is never written through one.");
+    EXPECT_TRUE(fs::is_symlink(folder / name));
+  }
+  EXPECT_EQ(testing::ReadFileBytes(dir.File("bashrc")), "mine\n");
+}
+
+TEST_F(DownloadCommandTest, ARunIsBoundedInTimeFilesAndBytes) {
+  struct Case {
+    const char* what;
+    std::string settings;
+    std::string catalogue;
+    Lines out;  // after README.txt and catalog.txt
+    int exitCode;
+  };
+  // What is left of a run of 1 MiB after the read-me and the catalogue of the case below.
+  const std::size_t budgetLeft =
+      (std::size_t{1} << 20) - (22 + 100) - Catalogue("BIG.pdf\nA.FIN\n").size();
+  const Case cases[] = {
+      {"a server that trickles a byte at a time meets the file's deadline",
+       "DownloadFileDeadline=2\r\n",
+       "DRIP.FIN\nA.FIN\n",
+       {"DRIP.FIN copy error: 4 The file took longer than the 2 s allowed for it.", "A.FIN copied",
+        "1 of 2 new files copied, 1 failed, 0 catalogue names skipped."},
+       1},
+      {"and the run's deadline ends the run",
+       "DownloadRunDeadline=2\r\n",
+       "DRIP.FIN\nA.FIN\n",
+       {"DRIP.FIN copy error: 4 The download stopped: the run took longer than the 2 s allowed for it.",
+        "The download stopped: the run took longer than the 2 s allowed for it.",
+        "0 of 2 new files copied, 1 failed, 0 catalogue names skipped."},
+       1},
+      {"at most so many files a run",
+       "DownloadMostFiles=2\r\n",
+       "A.FIN\nB.FIN\nC.FIN\nD.FIN\n",
+       {"A.FIN copied", "B.FIN copied", "2 more new files are left for the next run: one run fetches at most 2 files.",
+        "2 of 2 new files copied, 0 failed, 0 catalogue names skipped."},
+       1},
+      {"at most so many bytes a run",
+       "DownloadMostMegabytes=1\r\n",
+       "BIG.pdf\nA.FIN\n",
+       {"BIG.pdf copy error: 299 The file is larger than the " + std::to_string(budgetLeft) + " bytes allowed for it.",
+        "The download stopped: one run fetches at most 1 MiB; the rest is left for the next run.",
+        "0 of 2 new files copied, 1 failed, 0 catalogue names skipped."},
+       1},
+      {"a name twice is fetched once",
+       "",
+       "A.FIN 1\nA.FIN 2\n",
+       {"\"A.FIN\" skipped: named again in the catalogue", "A.FIN copied",
+        "1 of 1 new files copied, 0 failed, 1 catalogue names skipped."},
+       1},
+  };
+  server.Trickle("DRIP.FIN", 300);
+  for (const char* name : {"A.FIN", "B.FIN", "C.FIN", "D.FIN"}) server.Put(name, std::string(1400, name[0]));
+  server.Put("BIG.pdf", std::string(2 << 20, 'B'));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    server.Put("catalog.txt", Catalogue(c.catalogue));
+    testing::WriteFileBytes(profile, "[Defaults]\r\nRequestTimeout=10\r\n" + c.settings);
+    const CliRun run = Cli({"--library", Base(), "--to", To()});
+    ASSERT_GE(run.out.size(), 2u) << run.err;
+    EXPECT_EQ(Lines(run.out.begin() + 2, run.out.end()), c.out) << run.err;
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    for (const char* name : {"DRIP.FIN", "BIG.pdf"}) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  }
+}
+
+TEST_F(DownloadCommandTest, AFullDiskStopsTheRunAfterOneMessage) {
+  fs::create_directory(folder);
+  // A disk of 64 KiB: the read-me and the catalogue fit, the first big model does not.
+  if (::geteuid() != 0 || ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "a small disk of its own needs the superuser";
+  }
+  server.Put("catalog.txt", Catalogue("A.FIN\nB.FIN\nC.FIN\n"));
+  for (const char* name : {"A.FIN", "B.FIN", "C.FIN"}) server.Put(name, std::string(60 << 10, name[0]));
+  const CliRun run = Cli({"--library", Base(), "--to", To()});
+  ::umount2(folder.c_str(), MNT_DETACH);
+  EXPECT_EQ(run.out, (Lines{"README.txt copied", "catalog.txt copied", "A.FIN copy error: 0 No space left on device",
+                            "The download stopped: A.FIN could not be stored.",
+                            "0 of 3 new files copied, 1 failed, 0 catalogue names skipped."}));
+  EXPECT_EQ(run.exitCode, 1);
+  // One message, and B.FIN and C.FIN were never asked for.
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+  EXPECT_EQ(server.Requests(), (std::vector<std::string>{"README.txt", "catalog.txt", "A.FIN"}));
 }
 
 TEST_F(DownloadCommandTest, FailuresBeforeAnyModel) {

@@ -106,6 +106,55 @@ TEST_F(FileSafetyTest, SavesWriteThroughLinksAndKeepEveryName) {
   }
 }
 
+TEST_F(FileSafetyTest, ALinkThatAnotherUserCouldHavePlantedIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making another user's link needs the superuser";
+  constexpr uid_t kOther = 65534;
+  struct Folder {
+    const char* name;
+    mode_t mode;
+    uid_t owner;
+  };
+  // Shared with everybody (sticky), shared with a group, another user's own, and this user's own.
+  for (const Folder& f : {Folder{"shared", 01777, 0}, Folder{"group", 0775, 0}, Folder{"theirs", 0755, kOther},
+                          Folder{"mine", 0755, 0}}) {
+    fs::create_directory(dir.File(f.name));
+    ASSERT_EQ(::chmod(dir.File(f.name).c_str(), f.mode), 0);
+    ASSERT_EQ(::chown(dir.File(f.name).c_str(), f.owner, 0), 0);
+  }
+  struct Case {
+    std::string args;
+    std::string link;  // made to point at VICTIM, owned by owner
+    uid_t owner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"export A.FIN shared/REPORT.TXT", "shared/REPORT.TXT", kOther, false},
+      {"enter A.FIN shared/PLAN.FIN Revenue=7", "shared/PLAN.FIN", kOther, false},
+      {"export A.FIN group/REPORT.TXT", "group/REPORT.TXT", kOther, false},
+      {"export A.FIN theirs/REPORT.TXT", "theirs/REPORT.TXT", kOther, false},
+      {"export A.FIN shared/MINE.TXT", "shared/MINE.TXT", 0, true},
+      {"export A.FIN mine/REPORT.TXT", "mine/REPORT.TXT", kOther, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    testing::WriteFileBytes(dir.File("VICTIM"), "mine\n");
+    fs::create_symlink(dir.File("VICTIM"), dir.File(c.link));
+    ASSERT_EQ(::lchown(dir.File(c.link).c_str(), c.owner, 0), 0);
+    const CliRun run = Cli(c.args);
+    if (c.followed) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_NE(Bytes("VICTIM"), "mine\n");
+    } else {
+      EXPECT_EQ(run.status, 3);
+      EXPECT_EQ(run.err, "Keldray: " + c.link + "\n" + c.link +
+                             " is a symbolic link that another user made in a folder others can write: it is not "
+                             "followed.\n");
+      EXPECT_EQ(Bytes("VICTIM"), "mine\n");
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.File(c.link)));
+  }
+}
+
 TEST_F(FileSafetyTest, AnOutputThatCannotBeWrittenLeavesEverythingAndExitsThree) {
   ASSERT_EQ(::mkfifo(dir.File("PIPE.FIN").c_str(), 0644), 0);
   fs::create_directory(dir.File("FOLDER.FIN"));
@@ -127,6 +176,9 @@ TEST_F(FileSafetyTest, AnOutputThatCannotBeWrittenLeavesEverythingAndExitsThree)
       {"enter B.FIN FOLDER.FIN Revenue=5", "Keldray: FOLDER.FIN\nIs a directory\n"},
       {"new NOWHERE/OUT.FIN", "Keldray: NOWHERE/OUT.FIN\nNo such file or directory\n"},
       {"new " + tooLong, "Keldray: " + tooLong + "\nFile name too long\n"},
+      // Refused before the rollover is made, or said to be.
+      {"rollover B.FIN RO.FIN", "Keldray: RO.FIN is a READ ONLY FILE\n"},
+      {"rollover B.FIN PIPE.FIN", "Keldray: PIPE.FIN\nNot a regular file\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -134,6 +186,10 @@ TEST_F(FileSafetyTest, AnOutputThatCannotBeWrittenLeavesEverythingAndExitsThree)
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err, c.err);
   }
+  // A pipe named through the kernel's links is a pipe too.
+  const CliRun pipe = Cli("export B.FIN /dev/stdin", "cat B.FIN |");
+  EXPECT_EQ(pipe.status, 3);
+  EXPECT_EQ(pipe.err, "Keldray: /dev/stdin\nNot a regular file\n");
   EXPECT_EQ(Bytes("RO.FIN"), readOnlyModel);
   EXPECT_EQ(Bytes("RO.TXT"), readOnlyText);
   EXPECT_EQ(fs::status(dir.File("PIPE.FIN")).type(), fs::file_type::fifo);
@@ -162,6 +218,27 @@ TEST_F(FileSafetyTest, AModelFileCutShortIsRefused) {
     EXPECT_EQ(run.err.rfind("Keldray: CUT.FIN\nThe file ", 0), 0u) << run.err;
     EXPECT_EQ(Cli("enter CUT.FIN OUT.FIN Revenue=1").status, 2);
     EXPECT_FALSE(fs::exists(dir.File("OUT.FIN")));
+  }
+}
+
+TEST_F(FileSafetyTest, AFileTooLargeToReadSaysTheLimit) {
+  struct Case {
+    const char* args;
+    std::uintmax_t size;  // of BIG, sparse: nothing that large is written
+    const char* limit;
+  };
+  const Case cases[] = {
+      {"show BIG", (std::uintmax_t{4} << 20) + 1, "4 MiB"},
+      {"import BIG OUT.FIN", (std::uintmax_t{64} << 20) + 1, "64 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    testing::WriteFileBytes(dir.File("BIG"), "");
+    fs::resize_file(dir.File("BIG"), c.size);
+    const CliRun run = Cli(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              std::string("Keldray: BIG\nThe file is too large: this program reads at most ") + c.limit + " of it.\n");
   }
 }
 
@@ -238,6 +315,31 @@ TEST_F(FileSafetyTest, TwoFirstRunsAtOnceLeaveOneWholeProfile) {
   ASSERT_EQ(std::system(("cd '" + dir.Path().string() + "' || exit 1; " + importAt("E") + " wait").c_str()), 0);
   EXPECT_EQ(Revenue("OUTE.FIN"), "1000");
   EXPECT_EQ(testing::ReadFileBytes(profile), testing::ReadFileBytes((kData / "KELDRAY.INI").string()));
+}
+
+TEST_F(FileSafetyTest, AnUnreadableProfileIsKeptAsideAndSaidSo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs the superuser";
+  // The superuser reads any file; another user cannot read their own profile of mode 0200.
+  const std::string folder = dir.File("home"), profile = folder + "/KELDRAY.INI";
+  fs::create_directory(folder);
+  testing::WriteFileBytes(profile, "[Defaults]\r\nOwner=Ann\r\n");
+  ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(profile.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(profile.c_str(), 0200), 0);
+
+  const std::string asOther = "KELDRAY_INI='" + profile + "' setpriv --reuid=65534 --regid=65534 --clear-groups";
+  const CliRun run = testing::RunCli(dir, "advisor revenue", asOther);
+  EXPECT_EQ(run.err, "Keldray Error: " + profile + " cannot be read (Permission denied). It is kept as " + profile +
+                         ".unreadable and the default settings are used instead.\n");
+  EXPECT_EQ(Bytes("home/KELDRAY.INI.unreadable"), "[Defaults]\r\nOwner=Ann\r\n");
+  EXPECT_EQ(Bytes("home/KELDRAY.INI"), Bytes("KELDRAY.INI"));
+  EXPECT_NE(run.out.find("Revenue"), std::string::npos);
+
+  // A second unreadable profile does not take the first one's place.
+  ASSERT_EQ(::chmod(profile.c_str(), 0200), 0);
+  testing::RunCli(dir, "advisor revenue", asOther);
+  EXPECT_EQ(Bytes("home/KELDRAY.INI.unreadable"), "[Defaults]\r\nOwner=Ann\r\n");
+  EXPECT_EQ(Bytes("home/KELDRAY.INI.unreadable2"), Bytes("KELDRAY.INI"));
 }
 
 TEST_F(FileSafetyTest, ABigImportShowsProgressOnATerminalOnly) {

@@ -26,6 +26,7 @@ TEST(CatalogTest, NamesAreTheFirstWordOfLinesThatDoNotSortBeforeZero) {
     std::string text;
     Names names;
     Names refused;
+    Names repeated = {};
   };
   const Case cases[] = {
       {"name and size", "SAMPLE1.FIN 1390\nZLEARN1.FIN\n", {"SAMPLE1.FIN", "ZLEARN1.FIN"}, {}},
@@ -39,12 +40,18 @@ TEST(CatalogTest, NamesAreTheFirstWordOfLinesThatDoNotSortBeforeZero) {
        {"ok.FIN"},
        {"a/b", "a\\b", "C:x", "x..y", "bad\x1b[2J"}},
       {"empty", "", {}, {}},
+      {"a name twice is fetched once", "A.FIN 1\nB.FIN\nA.FIN 2\nA.FIN\n", {"A.FIN", "B.FIN"}, {}, {"A.FIN", "A.FIN"}},
+      {"bidirectional and invisible characters",
+       "bidi\xE2\x80\xAENIF.txt\nzero\xE2\x80\x8Bwidth.FIN\nok.FIN\n",
+       {"ok.FIN"},
+       {"bidi\xE2\x80\xAENIF.txt", "zero\xE2\x80\x8Bwidth.FIN"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Catalog catalog = ParseCatalog(c.text);
     EXPECT_EQ(catalog.names, c.names);
     EXPECT_EQ(catalog.refused, c.refused);
+    EXPECT_EQ(catalog.repeated, c.repeated);
   }
 }
 
@@ -72,6 +79,15 @@ TEST(CatalogTest, PlainFileNames) {
       {"a\xC2\x85", false},  // a C1 control character
       {"a\xC3", false},      // cut UTF-8
       {"a\xFF", false},
+      // Characters that make a name show as another, or as less than it is.
+      {"bidi\xE2\x80\xAENIF.txt", false},    // U+202E right-to-left override
+      {"a\xE2\x81\xA6b", false},             // U+2066 left-to-right isolate
+      {"a\xE2\x80\x8Fb", false},             // U+200F right-to-left mark
+      {"zero\xE2\x80\x8Bwidth", false},      // U+200B zero width space
+      {"\xEF\xBB\xBFA.FIN", false},          // U+FEFF
+      {"soft\xC2\xADhyphen", false},          // U+00AD
+      {"tag\xF3\xA0\x80\x81", false},       // U+E0001 language tag
+      {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.FIN", true},  // Hebrew letters are letters
   };
   for (const Case& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << '"' << c.name << '"';
 }

@@ -178,6 +178,9 @@ TEST_F(ProfileTest, WritingChangesOnlyTheOneEntry) {
       {"an empty value", "[Defaults]\r\nRecentFile1=/a.mdl\r\n", "Defaults", "RecentFile1", "",
        "[Defaults]\r\nRecentFile1=\r\n"},
       {"an empty file", "", "Defaults", "Color", "1", "[Defaults]\r\nColor=1\r\n"},
+      // A lone CR ending the file is part of the last value, and stays so.
+      {"a new section after a last line ending in CR", "[]\nA=\r", "u", "r", "", "[]\nA=\r\r\n\n[u]\nr=\n"},
+      {"a new key after a last line ending in CR", "[D]\nA=x\r", "D", "B", "1", "[D]\nA=x\r\r\nB=1\n"},
   };
   const fs::path path = folder / "KELDRAY.INI";
   for (const WriteCase& c : cases) {
@@ -189,6 +192,12 @@ TEST_F(ProfileTest, WritingChangesOnlyTheOneEntry) {
     EXPECT_EQ(profile.Read(c.section, c.key), c.value);
   }
   EXPECT_EQ(Names(), std::vector<std::string>{"KELDRAY.INI"});
+
+  // The value that ended in the lone CR is still that value.
+  Store(path, "[]\nA=\r");
+  Profile profile(path.string());
+  ASSERT_TRUE(profile.Write("u", "r", ""));
+  EXPECT_EQ(profile.Read("", "A"), "\r");
 }
 
 TEST_F(ProfileTest, FirstWriteCreatesTheFile) {

@@ -41,7 +41,7 @@ pids+=($!)
 first=$!
 for _ in $(seq 300); do [ -f "$XDG_DOCUMENTS_DIR/Keldray/Models/DEMO1.FIN" ] && break; sleep 0.1; done
 [ -f "$XDG_DOCUMENTS_DIR/Keldray/Models/DEMO1.FIN" ] || fail "the installed keldray did not copy its samples"
-for _ in $(seq 300); do ls "$XDG_RUNTIME_DIR"/keldray-*.socket >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 300); do ls "$XDG_RUNTIME_DIR"/keldray-*/*.socket >/dev/null 2>&1 && break; sleep 0.1; done
 
 # A second start with a file hands it over and ends; so does one without a file.
 timeout 60 "$prefix/bin/keldray" "$share/keldray/SAMPLE1.FIN" || fail "a second start with a file did not end with 0"
@@ -51,7 +51,7 @@ kill -0 "$first" 2>/dev/null || fail "the running program ended"
 # A crash leaves the socket behind; the next start replaces it and is the program from then on.
 kill -9 "$first"
 wait "$first" 2>/dev/null || true
-ls "$XDG_RUNTIME_DIR"/keldray-*.socket >/dev/null 2>&1 || fail "no socket left behind to test with"
+ls "$XDG_RUNTIME_DIR"/keldray-*/*.socket >/dev/null 2>&1 || fail "no socket left behind to test with"
 "$prefix/bin/keldray" >"$work/again.log" 2>&1 &
 pids+=($!)
 again=$!

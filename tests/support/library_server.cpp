@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -53,6 +54,11 @@ void LibraryServer::Silence(const std::string& name) {
   silent_.insert(name);
 }
 
+void LibraryServer::Trickle(const std::string& name, int intervalMs) {
+  QMutexLocker lock(&mutex_);
+  trickle_[name] = intervalMs;
+}
+
 QString LibraryServer::Base() const {
   return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QString::fromLatin1(kFolder.data(), kFolder.size()));
 }
@@ -76,6 +82,13 @@ void LibraryServer::Accept() {
         if (path.starts_with(kFolder)) path.erase(0, kFolder.size());
         requests_.push_back(path);
         if (silent_.count(path)) return;
+        if (const auto trickle = trickle_.find(path); trickle != trickle_.end()) {
+          socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
+          auto* drip = new QTimer(socket);
+          QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+          drip->start(trickle->second);
+          return;
+        }
         const auto file = files_.find(path);
         answer = file != files_.end() ? Response("200 OK", file->second)
                                       : Response("404 Not Found", "<html><body>Not Found</body></html>");

@@ -26,6 +26,8 @@ class LibraryServer {
   // name: the file's name in the library folder "/lib/".
   void Put(const std::string& name, const std::string& bytes);
   void Silence(const std::string& name);
+  // Answers at once, then sends one byte every intervalMs for ever: never silent, never done.
+  void Trickle(const std::string& name, int intervalMs);
   // "http://127.0.0.1:PORT/lib/"
   QString Base() const;
   // The decoded paths asked for, in order, without "/lib/".
@@ -41,6 +43,7 @@ class LibraryServer {
   mutable QMutex mutex_;
   std::map<std::string, std::string> files_;
   std::set<std::string> silent_;
+  std::map<std::string, int> trickle_;
   std::vector<std::string> requests_;
 };
 

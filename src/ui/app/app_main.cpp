@@ -40,10 +40,15 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Keldray"));
   // The command line is one path, which may hold blanks.
   const QString commandLine = QApplication::arguments().mid(1).join(' ');
-  const QString instanceName = keldray::InstanceSocketName();
-  if (const auto handOver = keldray::HandOverCommandLine(commandLine)) {
-    if (keldray::HandToRunningInstance(instanceName, *handOver)) return 0;
+  QString squatted;  // why another user stands in the way of the one program, if anyone does
+  const QString instanceName = keldray::InstanceSocketName(&squatted);
+  if (const auto handOver = keldray::HandOverCommandLine(commandLine); handOver && !instanceName.isEmpty()) {
+    const keldray::HandOver handed = keldray::HandToRunningInstance(instanceName, *handOver);
+    if (handed == keldray::HandOver::Taken) return 0;
+    if (handed == keldray::HandOver::HeldByOther) squatted = keldray::HeldByOtherReason(instanceName);
   }
+  // Said at once: the start-up below may wait on a question.
+  if (!squatted.isEmpty()) std::fprintf(stderr, "keldray: %s\n", qPrintable(keldray::SquatWarning(squatted)));
   // The window closes only through the exit sequence, which may be cancelled.
   QApplication::setQuitOnLastWindowClosed(false);
   keldray::QtHost host;
@@ -65,6 +70,11 @@ int main(int argc, char** argv) {
   keldray::InstanceServer instance(instanceName);
   QObject::connect(&instance, &keldray::InstanceServer::Received, &window,
                    [&host, &window](const QString& line) { keldray::TakeSecondStart(host, window, line); });
+  if (instance.HeldByOther() && squatted.isEmpty()) {
+    squatted = keldray::HeldByOtherReason(instanceName);
+    std::fprintf(stderr, "keldray: %s\n", qPrintable(keldray::SquatWarning(squatted)));
+  }
+  if (!squatted.isEmpty()) keldray::ShowSquatWarning(window, keldray::SquatWarning(squatted));
   QObject::connect(&window, &keldray::frmDuPont::Closed, &app, &QApplication::quit);
   return QApplication::exec();
 }

@@ -16,7 +16,7 @@ QtHost::QtHost() = default;
 QtHost::~QtHost() = default;
 
 Profile& QtHost::profile() {
-  if (!profile_) profile_ = std::make_unique<Profile>(OpenUserProfile());
+  if (!profile_) profile_ = std::make_unique<Profile>(OpenUserProfile(DefaultProfilePath(), this));
   return *profile_;
 }
 

@@ -23,7 +23,7 @@ namespace keldray {
 
 namespace {
 
-constexpr int kDone = 0, kFailed = 2;
+constexpr int kDone = 0, kFailed = 2, kOutputFailed = 3;
 
 constexpr std::string_view kUsage =
     "Usage: keldray [MODEL.FIN | TEXT.TXT]\n"
@@ -41,7 +41,9 @@ constexpr std::string_view kUsage =
     "  -h, --help            this text\n"
     "\n"
     "Exit status: 0 the PDF was written; 2 wrong usage, a model that cannot be read, a target\n"
-    "without candidates or an output that cannot be written (one line on stderr says which).\n";
+    "without candidates, or the model named as the PDF; 3 the PDF could not be written (read-only,\n"
+    "full disk, missing folder, name too long, not a regular file, another user's link); one line on\n"
+    "stderr says which.\n";
 
 constexpr const char* kReportNames[kReportCount] = {"dupont", "accounts", "critical", "targeting"};
 
@@ -190,7 +192,10 @@ int PrintHeadless(const Request& request) {
   choice.reports = *request.reports;
   choice.mono = request.mono;
   QString failure;
-  if (!reports.Print(printer, choice, &failure)) return Fail("cannot write the PDF: " + failure.toStdString());
+  if (!reports.Print(printer, choice, &failure)) {
+    Fail("cannot write the PDF: " + failure.toStdString());
+    return kOutputFailed;
+  }
   for (const Message& message : host.messages) {
     std::fprintf(stderr, "%s: %s\n", message.title.c_str(), OneLine(message.text).c_str());
   }

@@ -1,16 +1,18 @@
 #include "ui/reports/report_pages.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPdfWriter>
 #include <QPicture>
 #include <QPrinter>
-#include <QTemporaryFile>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
 #include <utility>
 
+#include "files/file_io.h"
 #include "model/version.h"
 #include "ui/kit/widget_look.h"
 
@@ -26,6 +28,11 @@ constexpr double kFooterPoints = 7;
 constexpr double kFooterGap = 0.8;
 
 QString Creator() { return QStringLiteral("Keldray %1").arg(QString::fromLatin1(kVersionText.data(), qsizetype(kVersionText.size()))); }
+
+// Why the PDF cannot be written, in the words every save uses.
+QString WriteError(const QString& target, const FileResult& result) {
+  return QString::fromStdString(WriteFailureText(target.toStdString(), result));
+}
 
 }  // namespace
 
@@ -44,20 +51,12 @@ bool ReportPages::Begin() {
       error_ = QStringLiteral("No file was named for the PDF.");
       return false;
     }
-    if (QFileInfo(target_).isDir()) {
-      error_ = QStringLiteral("%1\nIs a directory").arg(target_);
+    if (const FileResult writable = CheckReplaceable(target_.toStdString()); !writable.ok) {
+      error_ = WriteError(target_, writable);
       return false;
     }
-    partial_ = std::make_unique<QTemporaryFile>(target_ + QStringLiteral(".XXXXXX"));
-    if (!partial_->open()) {
-      error_ = QStringLiteral("%1\n%2").arg(target_, partial_->errorString());
-      partial_.reset();
-      return false;
-    }
-    const QFileInfo existing(target_);
-    partial_->setPermissions(existing.exists()
-                                 ? existing.permissions()
-                                 : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    partial_ = std::make_unique<QBuffer>();
+    partial_->open(QIODevice::WriteOnly);
     pdf_ = std::make_unique<QPdfWriter>(partial_.get());
     pdf_->setPageLayout(printer_.pageLayout());
     pdf_->setResolution(kPdfResolution);
@@ -172,23 +171,20 @@ bool ReportPages::Finish() {
   }
   if (!partial_) return true;
   pdf_.reset();
-  partial_->close();
-  std::error_code failure;
-  std::filesystem::rename(partial_->fileName().toStdString(), target_.toStdString(), failure);
-  if (failure) {
-    error_ = QStringLiteral("%1\n%2").arg(target_, QString::fromStdString(failure.message()));
-    Abandon();
+  const QByteArray& bytes = partial_->data();
+  const FileResult written = ReplaceFile(target_.toStdString(), std::string_view(bytes.constData(), bytes.size()));
+  partial_.reset();
+  if (!written.ok) {
+    error_ = WriteError(target_, written);
     return false;
   }
-  partial_->setAutoRemove(false);  // it is the PDF now
-  partial_.reset();
   return true;
 }
 
 void ReportPages::Abandon() {
   if (painter_.isActive()) painter_.end();
   pdf_.reset();
-  partial_.reset();  // removes an unfinished PDF
+  partial_.reset();  // drops an unfinished PDF
 }
 
 }  // namespace keldray

@@ -9,7 +9,7 @@
 class QPagedPaintDevice;
 class QPdfWriter;
 class QPrinter;
-class QTemporaryFile;
+class QBuffer;
 class QWidget;
 
 namespace keldray {
@@ -34,9 +34,10 @@ struct DocumentDetails {
 // One print job: each Draw puts one window's client area, or a picture made of windows, on a page
 // of its own, scaled to fit the printable area above the footer with its aspect kept. The window
 // paints itself straight onto the page, so its captions and figures stay text and its lines and
-// fills stay lines and fills. A PDF is written under a temporary name beside the chosen file and
-// takes its name only once every page is in, so a failed print leaves the file that was there
-// before.
+// fills stay lines and fills. A PDF is gathered in memory and written whole through the program's
+// one file writer once every page is in, so that a failed or killed print leaves the file that was
+// there before, and a file every save refuses (read-only, not a regular file, another's link) is
+// refused here too.
 class ReportPages {
  public:
   ReportPages(QPrinter& printer, DocumentDetails details);
@@ -73,7 +74,7 @@ class ReportPages {
   QPagedPaintDevice* device_ = nullptr;  // the PDF writer or the printer
   QPainter painter_;
   QString target_;  // the PDF the person asked for
-  std::unique_ptr<QTemporaryFile> partial_;
+  std::unique_ptr<QBuffer> partial_;
   int pages_ = 0;
   double reportScale_ = 0;  // the scale of the report's pages so far
   QString error_;

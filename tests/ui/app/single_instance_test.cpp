@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <csignal>
+#include <QFileInfo>
 #include <unistd.h>
 
 #include "files/places.h"
@@ -112,6 +116,148 @@ TEST_F(SecondStartTest, ALiveProgramIsNeverDisplaced) {
   ASSERT_TRUE(first.IsListening());
   InstanceServer second(InstanceSocketName());
   EXPECT_FALSE(second.IsListening());
+}
+
+// Another user's program, made as the superuser: a socket bound at path whose listener is uid
+// 65534 from the kernel's point of view. It answers "OK" to every line, as a squatter would, and
+// counts the bytes it was sent into a pipe.
+class Squatter {
+ public:
+  explicit Squatter(const QString& path) {
+    int counted[2];
+    if (::pipe(counted) != 0) return;
+    const QByteArray where = QFile::encodeName(path);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(counted[0]);
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::copy(where.begin(), where.end(), address.sun_path);
+      if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(1);
+      ::chmod(where.constData(), 0777);
+      if (::setresuid(65534, 65534, 65534) != 0 || ::listen(fd, 4) != 0) ::_exit(1);
+      ::signal(SIGPIPE, SIG_IGN);  // a program that hangs up unanswered must not end the squatter
+      for (;;) {
+        const int client = ::accept(fd, nullptr, nullptr);
+        char buffer[4096];
+        const ssize_t n = ::read(client, buffer, sizeof buffer);
+        if (n > 0 && ::write(counted[1], buffer, size_t(n)) < 0) ::_exit(1);
+        [[maybe_unused]] const ssize_t answered = ::write(client, "OK\n", 3);
+        ::close(client);
+      }
+    }
+    ::close(counted[1]);
+    received_ = counted[0];
+    for (int waited = 0; waited < 5000 && !std::filesystem::exists(where.toStdString()); waited += 10) QTest::qWait(10);
+  }
+  ~Squatter() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (received_ >= 0) ::close(received_);
+  }
+  // What it was sent so far.
+  std::string Received() {
+    std::string bytes;
+    ::fcntl(received_, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(received_, buffer, sizeof buffer)) > 0;) bytes.append(buffer, size_t(n));
+    return bytes;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int received_ = -1;
+};
+
+// Starts the desktop program with arguments and waits until it has said on stderr that it runs on
+// its own, or has ended; then stops it. Its stderr, and whether it was still running.
+struct Start {
+  std::string err;
+  bool running = false;
+};
+Start StartBesideASquatter(const QStringList& arguments) {
+  QProcess program;
+  program.start(QStringLiteral(KELDRAY_PROGRAM), arguments);
+  Start start;
+  if (!program.waitForStarted(10000)) return start;
+  for (int waited = 0; waited < 20000 && program.state() == QProcess::Running; waited += 50) {
+    program.waitForReadyRead(50);
+    start.err += program.readAllStandardError().toStdString();
+    if (start.err.find("runs on its own") != std::string::npos) break;  // the warning is out
+  }
+  start.running = program.state() == QProcess::Running;
+  program.kill();
+  program.waitForFinished();
+  start.err += program.readAllStandardError().toStdString();
+  return start;
+}
+
+TEST_F(SecondStartTest, AnotherUsersSocketIsNeverHandedAFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's socket needs the superuser to make";
+  const QString name = InstanceSocketName();
+  ASSERT_FALSE(name.isEmpty());
+  Squatter squatter(name);
+  ASSERT_TRUE(fs::exists(name.toStdString()));
+
+  fs::copy_file(fs::path(ProgramFolder()) / "DEMO1.FIN", folder.Path() / "SECRET.FIN");
+  const Start start = StartBesideASquatter({QString::fromStdString(folder.File("SECRET.FIN"))});
+  EXPECT_TRUE(start.running) << start.err;
+  EXPECT_NE(start.err.find("keldray: Keldray cannot look for a running Keldray safely: another user listens on " +
+                           name.toStdString() + ". This Keldray runs on its own"),
+            std::string::npos)
+      << start.err;
+  EXPECT_EQ(squatter.Received(), "");
+
+  // A program of this user's own never takes that socket's place either.
+  InstanceServer server(name);
+  EXPECT_FALSE(server.IsListening());
+  EXPECT_TRUE(server.HeldByOther());
+}
+
+TEST_F(SecondStartTest, AnotherUsersFolderIsNotUsed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's folder needs the superuser to make";
+  const std::string taken = folder.File("keldray-0");
+  fs::create_directory(taken);
+  ASSERT_EQ(::chown(taken.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(taken.c_str(), 0777), 0);
+  QString problem;
+  EXPECT_EQ(InstanceSocketName(&problem), QString());
+  EXPECT_EQ(problem, QString::fromStdString(taken + " belongs to another user (uid 65534)"));
+
+  fs::copy_file(fs::path(ProgramFolder()) / "DEMO1.FIN", folder.Path() / "SECRET.FIN");
+  const Start start = StartBesideASquatter({QString::fromStdString(folder.File("SECRET.FIN"))});
+  EXPECT_TRUE(start.running) << start.err;
+  EXPECT_NE(start.err.find("safely: " + problem.toStdString() + ". This Keldray runs on its own"), std::string::npos)
+      << start.err;
+  EXPECT_TRUE(fs::is_empty(taken));
+}
+
+TEST_F(SecondStartTest, AnotherUsersProgramIsNotListenedTo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's program needs the superuser to make";
+  const QString name = InstanceSocketName();
+  InstanceServer server(name);
+  ASSERT_TRUE(server.IsListening());
+  QSignalSpy received(&server, &InstanceServer::Received);
+  // Let the other user reach the socket, as a folder open to others would.
+  ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(name).path()).constData(), 0711), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0777), 0);
+
+  QProcess other;
+  other.start(QStringLiteral("setpriv"), {"--reuid=65534", "--regid=65534", "--clear-groups", KELDRAY_LOCAL_CLIENT,
+                                          name, "/etc/shadow"});
+  for (int waited = 0; waited < 20000 && other.state() != QProcess::NotRunning; waited += 10) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    other.waitForFinished(1);
+  }
+  if (other.state() != QProcess::NotRunning) other.kill();
+  other.waitForFinished();
+  // Connected, and sent away without an answer.
+  EXPECT_EQ(other.readAllStandardOutput(), "answer: ") << other.readAllStandardError().toStdString();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(received.count(), 0);
 }
 
 TEST(HandOverCommandLine, FilesGoAbsoluteSwitchesStayWithTheSecondStart) {

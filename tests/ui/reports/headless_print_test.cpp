@@ -3,6 +3,10 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <QThread>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -118,10 +122,6 @@ TEST_F(HeadlessPrintTest, RefusesWithOneLineAndStatusTwoLeavingAnyOldPdfAlone) {
   const std::vector<Case> cases = {
       {"a model that is not there", {"--print-pdf", out, File("missing.FIN")}, "cannot read the model"},
       {"a file that is not a model", {"--print-pdf", out, File("junk.FIN")}, "cannot read the model"},
-      {"an output in no folder", {"--print-pdf", File("none/new.pdf"), File("whole.FIN")}, "cannot write the PDF"},
-      {"an output that is a folder",
-       {"--print-pdf", QString::fromStdString(folder.Path().string()), File("whole.FIN")},
-       "cannot write the PDF"},
       {"targeting without a target",
        {"--print-pdf", out, "--reports", "targeting", File("whole.FIN")},
        "needs a target"},
@@ -147,6 +147,86 @@ TEST_F(HeadlessPrintTest, RefusesWithOneLineAndStatusTwoLeavingAnyOldPdfAlone) {
     EXPECT_EQ(testing::ReadFileBytes(out.toStdString()), "the board's last PDF");
     EXPECT_EQ(testing::ReadFileBytes(folder.File("whole.FIN")), modelBefore);
     EXPECT_FALSE(std::filesystem::exists(folder.File("none")));
+  }
+}
+
+TEST_F(HeadlessPrintTest, AnOutputEverySaveRefusesIsRefusedWithStatusThree) {
+  namespace fs = std::filesystem;
+  testing::WriteFileBytes(folder.File("ro.pdf"), "the board's last PDF");
+  fs::permissions(folder.File("ro.pdf"), fs::perms::owner_read | fs::perms::group_read);
+  ASSERT_EQ(::mkfifo(folder.File("pipe.pdf").c_str(), 0644), 0);
+  testing::WriteFileBytes(folder.File("victim"), "the board's last PDF");
+  fs::create_directory(folder.File("shared"));
+  fs::permissions(folder.File("shared"), fs::perms::all | fs::perms::sticky_bit);
+  fs::create_symlink(folder.File("victim"), folder.File("shared/planted.pdf"));
+  const bool otherUser = ::geteuid() == 0 && ::lchown(folder.File("shared/planted.pdf").c_str(), 65534, 65534) == 0;
+
+  struct Case {
+    const char* name;
+    QString pdf;
+    const char* says;
+  };
+  std::vector<Case> cases = {
+      {"an output in no folder", File("none/new.pdf"), "none/new.pdf\nNo such file or directory"},
+      {"an output that is a folder", File("runtime"), "runtime\nIs a directory"},
+      {"a read-only PDF", File("ro.pdf"), "ro.pdf is a READ ONLY FILE"},
+      {"a pipe", File("pipe.pdf"), "pipe.pdf\nNot a regular file"},
+  };
+  if (otherUser) cases.push_back({"another user's link in a shared folder", File("shared/planted.pdf"), "not followed"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome run = Keldray({"--print-pdf", c.pdf, File("whole.FIN")});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(run.err.starts_with("keldray: cannot write the PDF: ")) << run.err;
+    EXPECT_NE(run.err.find(QString(c.says).replace('\n', ' ').toStdString()), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(testing::ReadFileBytes(folder.File("ro.pdf")), "the board's last PDF");
+  EXPECT_EQ(testing::ReadFileBytes(folder.File("victim")), "the board's last PDF");
+
+  // A disk too small for the PDF: the message says so, not that a printer failed.
+  fs::create_directory(folder.File("small"));
+  if (::geteuid() == 0 && ::mount("tmpfs", folder.File("small").c_str(), "tmpfs", 0, "size=16k") == 0) {
+    const Outcome full = Keldray({"--print-pdf", File("small/out.pdf"), File("whole.FIN")});
+    ::umount2(folder.File("small").c_str(), MNT_DETACH);
+    EXPECT_EQ(full.status, 3);
+    EXPECT_NE(full.err.find("small/out.pdf No space left on device"), std::string::npos) << full.err;
+  }
+  EXPECT_EQ(fs::status(folder.File("pipe.pdf")).type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_symlink(folder.File("shared/planted.pdf")));
+  EXPECT_FALSE(fs::exists(folder.File("none")));
+}
+
+TEST_F(HeadlessPrintTest, LongNamesSaveAndAKilledPrintLeavesNothingBehind) {
+  namespace fs = std::filesystem;
+  for (const std::size_t length : {249u, 255u}) {
+    SCOPED_TRACE(length);
+    const QString pdf = File((std::string(length - 4, 'P') + ".pdf").c_str());
+    const Outcome run = Keldray({"--print-pdf", pdf, "--reports", "dupont", File("whole.FIN")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(testing::PdfPages(pdf.toStdString()).Count(), 1);
+    fs::remove(pdf.toStdString());
+  }
+
+  testing::WriteFileBytes(folder.File("out.pdf"), "the board's last PDF");
+  for (const int ms : {50, 200, 400, 800}) {
+    SCOPED_TRACE(ms);
+    QProcess process;
+    process.start(QStringLiteral(KELDRAY_PROGRAM), {"--print-pdf", File("out.pdf"), File("whole.FIN")});
+    ASSERT_TRUE(process.waitForStarted());
+    QThread::msleep(ms);
+    process.kill();
+    process.waitForFinished();
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+      const std::string name = entry.path().filename().string();
+      // Only the writer's own hidden temporary may stand for a moment; the next save clears it.
+      EXPECT_FALSE(name.starts_with("out.pdf.")) << name;
+    }
+    const std::string now = testing::ReadFileBytes(folder.File("out.pdf"));
+    EXPECT_TRUE(now == "the board's last PDF" || now.starts_with("%PDF")) << now.substr(0, 20);
+  }
+  ASSERT_EQ(Keldray({"--print-pdf", File("out.pdf"), File("whole.FIN")}).status, 0);
+  for (const auto& entry : fs::directory_iterator(folder.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find("out.pdf."), std::string::npos) << entry.path();
   }
 }
 
