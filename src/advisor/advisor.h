@@ -7,7 +7,10 @@
 //                         synonym lines, and the keyword lines sorted by character code
 //   Match_KeyWords(text)  upper case; each word (Next_Word) matches every keyword line it begins;
 //                         the first word sets the candidate marks, each further word keeps only the
-//                         cells it matches too; no word at all lists the enterable cells
+//                         cells it matches too; no word at all lists the enterable cells.
+//                         When that leaves nothing (a word nobody foresaw, an inflected form), the
+//                         ranked search (ranked_search.h) lists every field some known word votes
+//                         for; either way the fields are listed best first
 //   Show_Candidates(top)  the synonym list in its order, reduced to the candidates' entries: field
 //                         rows and indented synonym lines, 14 from the top offset; each shown field
 //                         gets its row in BoxFH so that ShowCell writes its value there
@@ -20,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "advisor/ranked_search.h"
 #include "files/profile.h"
 #include "model/cell_table.h"
 #include "model/host.h"
@@ -40,6 +44,9 @@ struct SynonymEntry {
   std::string Text;
   bool IsField() const { return Text.empty(); }
 };
+
+// What the list says when a search finds no field, naming the words it did not know.
+std::string NothingFoundText(const std::vector<std::string>& ignored);
 
 struct AdvisorRow {
   enum class Kind { Field, Synonym };
@@ -93,13 +100,18 @@ class DataEntryAdvisor {
   AdvisorPage Show_Candidates(CellTable& cells, int top) const;
   // Every row of the list, for printing.
   std::vector<AdvisorRow> CandidateRows(const CellTable& cells) const;
+  // The last search explained: its words, those it did not know, and the listed fields in list
+  // order with their scores and the words that found them. No fields for an empty search.
+  const RankedResult& LastSearch() const { return lastSearch_; }
 
   static bool IsCandidate(const CellDef& cell);
 
  private:
   std::vector<SynonymEntry> synonyms_;
   std::vector<std::string> keywords_;      // sorted by character code
-  std::optional<std::vector<int>> drawn_;  // the candidates when the list was last drawn
+  std::optional<std::vector<int>> drawn_;  // the candidates, in list order, when last drawn
+  RankedVocabulary ranked_;
+  RankedResult lastSearch_;
 };
 
 }  // namespace keldray

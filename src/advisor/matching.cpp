@@ -80,26 +80,53 @@ bool DataEntryAdvisor::Match_KeyWords(CellTable& cells, std::string_view text) {
   for (char& c : rest) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+  lastSearch_ = ranked_.Search(text);
+  CellSet candidates;
+  bool ranked = true;
   std::string word = Next_Word(rest);
   if (!word.empty()) {
-    Match_KeyWord(cells, word, false);
-    for (word = Next_Word(rest); !word.empty(); word = Next_Word(rest)) Match_KeyWord(cells, word, true);
-  } else {
-    for (int cell = 1; cell <= cells.CellCount(); ++cell) {
-      std::uint16_t& m = cells[cell].Marks;
-      m = static_cast<std::uint16_t>(IsEnterableCell(cells, cell) ? m | kCandidateMark : m & ~kCandidateMark);
+    // Every word begins a keyword of each field: the list the window has always shown.
+    candidates = ranked_.PrefixCells(word);
+    for (word = Next_Word(rest); !word.empty() && candidates.any(); word = Next_Word(rest)) {
+      candidates &= ranked_.PrefixCells(word);
     }
+    // Otherwise every field a known word votes for.
+    if (candidates.none()) {
+      for (const FieldMatch& field : lastSearch_.fields) candidates.set(static_cast<std::size_t>(field.cell));
+    }
+  } else if (lastSearch_.words.empty()) {
+    ranked = false;
+    for (int cell = 1; cell <= cells.CellCount(); ++cell) {
+      if (IsEnterableCell(cells, cell)) candidates.set(static_cast<std::size_t>(cell));
+    }
+  } else {
+    // Only words the key-word box never read as such (accented, or in another script).
+    for (const FieldMatch& field : lastSearch_.fields) candidates.set(static_cast<std::size_t>(field.cell));
   }
+  std::erase_if(lastSearch_.fields, [&](const FieldMatch& f) { return !candidates.test(static_cast<std::size_t>(f.cell)); });
 
-  std::vector<int> candidates;
+  std::vector<int> order;
   for (int cell = 1; cell <= cells.CellCount(); ++cell) {
-    if (IsCandidate(cells[cell])) candidates.push_back(cell);
+    std::uint16_t& m = cells[cell].Marks;
+    m = static_cast<std::uint16_t>(candidates.test(static_cast<std::size_t>(cell)) ? m | kCandidateMark
+                                                                                    : m & ~kCandidateMark);
+    if (!ranked && candidates.test(static_cast<std::size_t>(cell))) order.push_back(cell);
   }
-  // Comparing the cells, not only their number, keeps a list of the same length from standing
-  // when the words now find other fields.
-  if (drawn_ && *drawn_ == candidates) return false;
-  drawn_ = std::move(candidates);
+  if (ranked) {
+    for (const FieldMatch& field : lastSearch_.fields) order.push_back(field.cell);
+  }
+  // Comparing the cells in their order, not only their number, keeps a list of the same length
+  // from standing when the words now find other fields or rank them otherwise.
+  if (drawn_ && *drawn_ == order) return false;
+  drawn_ = std::move(order);
   return true;
+}
+
+std::string NothingFoundText(const std::vector<std::string>& ignored) {
+  if (ignored.empty()) return "Nothing found.";
+  std::string text = "Nothing found. Not known: ";
+  for (std::size_t i = 0; i < ignored.size(); ++i) text += (i ? ", " : "") + ignored[i];
+  return text;
 }
 
 }  // namespace keldray

@@ -89,7 +89,9 @@ bool DataEntryAdvisor::SetVocabulary(const std::vector<std::string>& synonyms, s
     // The search stops early at the first line past the word, so the order must be exact.
     keywords_.insert(std::upper_bound(keywords_.begin(), keywords_.end(), value), std::move(value));
   }
+  ranked_.Build(keywords_, synonyms_, cells);
   drawn_.reset();
+  lastSearch_ = {};
   return !synonyms_.empty() && !keywords_.empty();
 }
 
