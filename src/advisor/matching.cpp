@@ -100,10 +100,25 @@ bool DataEntryAdvisor::Match_KeyWords(CellTable& cells, std::string_view text) {
       if (IsEnterableCell(cells, cell)) candidates.set(static_cast<std::size_t>(cell));
     }
   } else {
-    // Only words the key-word box never read as such (accented, or in another script).
-    for (const FieldMatch& field : lastSearch_.fields) candidates.set(static_cast<std::size_t>(field.cell));
+    // Words the keyword search never read as such: a lone "&", accented or other letters.
+    candidates.set();
+    for (const std::string& typed : lastSearch_.words) candidates &= ranked_.PrefixCells(typed);
+    if (candidates.none()) {
+      for (const FieldMatch& field : lastSearch_.fields) candidates.set(static_cast<std::size_t>(field.cell));
+    }
   }
   std::erase_if(lastSearch_.fields, [&](const FieldMatch& f) { return !candidates.test(static_cast<std::size_t>(f.cell)); });
+  if (ranked) {
+    // Candidates no word voted for (found by small words only) follow, in the list's own order.
+    CellSet scored;
+    for (const FieldMatch& field : lastSearch_.fields) scored.set(static_cast<std::size_t>(field.cell));
+    for (const SynonymEntry& entry : synonyms_) {
+      const auto cell = static_cast<std::size_t>(entry.Cell);
+      if (!IsModelCell(entry.Cell) || !candidates.test(cell) || scored.test(cell)) continue;
+      scored.set(cell);
+      lastSearch_.fields.push_back({entry.Cell, 0.0, {}});
+    }
+  }
 
   std::vector<int> order;
   for (int cell = 1; cell <= cells.CellCount(); ++cell) {

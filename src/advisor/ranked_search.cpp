@@ -14,10 +14,6 @@ namespace keldray {
 
 namespace {
 
-// Share of the vocabulary's fields from which a line is one of the small words (AND, OF, TOTAL)
-// that list nearly every field: such words in a field's name say nothing about the field.
-constexpr double kSmallWordShare = 0.75;
-
 bool IsAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -30,10 +26,10 @@ void ForEachWithPrefix(const std::vector<int>& sorted, std::string_view prefix, 
   for (; it != sorted.end() && std::string_view(key(*it)).starts_with(prefix); ++it) visit(*it);
 }
 
-}  // namespace
-
-CellSet LineCells(const std::string& line, const CellTable& cells) {
-  CellSet set;
+// The cells of a keyword line in its order: the first number always, then up to the first that
+// reads as 0.
+std::vector<int> LineCellList(const std::string& line, const CellTable& cells) {
+  std::vector<int> list;
   std::string rest = line;
   Next_Word(rest);  // the keyword itself
   bool first = true;
@@ -43,11 +39,19 @@ CellSet LineCells(const std::string& line, const CellTable& cells) {
     if (!number) continue;
     for (int cell = 1; cell <= cells.CellCount(); ++cell) {
       if (cells[cell].FileNumber == *number) {
-        set.set(static_cast<std::size_t>(cell));
+        if (std::find(list.begin(), list.end(), cell) == list.end()) list.push_back(cell);
         break;
       }
     }
   }
+  return list;
+}
+
+}  // namespace
+
+CellSet LineCells(const std::string& line, const CellTable& cells) {
+  CellSet set;
+  for (int cell : LineCellList(line, cells)) set.set(static_cast<std::size_t>(cell));
   return set;
 }
 
@@ -61,16 +65,19 @@ void RankedVocabulary::Build(const std::vector<std::string>& keywordLines, const
     line.keyword = Next_Word(rest);
     line.plain = PlainKeyword(line.keyword);
     line.form = SearchForm(line.plain);
-    line.cells = LineCells(text, cells);
-    for (int cell = 1; cell <= kCellCount; ++cell) {
-      if (line.cells.test(static_cast<std::size_t>(cell))) line.cellList.push_back(cell);
-    }
+    line.cellList = LineCellList(text, cells);
+    for (int cell : line.cellList) line.cells.set(static_cast<std::size_t>(cell));
     all |= line.cells;
     lines_.push_back(std::move(line));
   }
   const double fields = static_cast<double>(std::max<std::size_t>(all.count(), 1));
+  std::unordered_map<std::string, bool> small;  // forms of the small words
+  for (const Line& line : lines_) {
+    if (static_cast<double>(line.cellList.size()) >= kSmallWordShare * fields) small[line.form] = true;
+  }
   for (Line& line : lines_) {
-    line.weight = line.cellList.empty() ? 0 : std::log(1 + fields / static_cast<double>(line.cellList.size()));
+    const auto count = static_cast<double>(line.cellList.size());
+    line.weight = count == 0 || small.count(line.form) ? 0 : std::log(1 + fields / count);
   }
 
   byPlain_.resize(lines_.size());
@@ -79,12 +86,8 @@ void RankedVocabulary::Build(const std::vector<std::string>& keywordLines, const
   std::stable_sort(byPlain_.begin(), byPlain_.end(), [this](int a, int b) { return lines_[a].plain < lines_[b].plain; });
   std::stable_sort(byForm_.begin(), byForm_.end(), [this](int a, int b) { return lines_[a].form < lines_[b].form; });
 
-  // Forms of the small words, which a shown name may hold without that meaning anything.
-  std::unordered_map<std::string, bool> small;
-  for (const Line& line : lines_) {
-    if (static_cast<double>(line.cellList.size()) >= kSmallWordShare * fields) small[line.form] = true;
-  }
-
+  smallForms_.clear();
+  for (const auto& [form, yes] : small) smallForms_.insert(form);
   order_.assign(kCellCount + 1, std::numeric_limits<int>::max());
   nameWords_.clear();
   nameCell_.clear();
@@ -100,7 +103,7 @@ void RankedVocabulary::Build(const std::vector<std::string>& keywordLines, const
       plains.push_back(word.plain);
       for (const std::string& plain : plains) {
         const std::string form = SearchForm(plain);
-        if (form.empty() || small.count(form)) continue;
+        if (form.empty()) continue;
         std::vector<int>& holders = nameWords_[form];
         if (holders.empty() || holders.back() != name) holders.push_back(name);
       }
@@ -126,9 +129,11 @@ bool RankedVocabulary::VoteByKeywords(std::string_view shown, const std::string&
   auto vote = [&](int i) {
     const Line& line = lines_[static_cast<std::size_t>(i)];
     const double share = line.plain == plain || line.form == form ? 1.0 : kPrefixShare;
+    double place = 1.0;
     for (int cell : line.cellList) {
       double& v = votes[static_cast<std::size_t>(cell)];
-      v = std::max(v, line.weight * share);
+      v = std::max(v, line.weight * share * place);
+      place = kLaterShare;
     }
     known = true;
   };
@@ -140,8 +145,18 @@ bool RankedVocabulary::VoteByKeywords(std::string_view shown, const std::string&
       vote(static_cast<int>(it - lines_.begin()));
     }
   }
-  ForEachWithPrefix(byPlain_, plain, [this](int i) -> const std::string& { return lines_[static_cast<std::size_t>(i)].plain; }, vote);
-  ForEachWithPrefix(byForm_, form, [this](int i) -> const std::string& { return lines_[static_cast<std::size_t>(i)].form; }, vote);
+  bool exact = false;
+  ForEachWithPrefix(
+      byPlain_, plain, [this](int i) -> const std::string& { return lines_[static_cast<std::size_t>(i)].plain; },
+      [&](int i) {
+        exact |= lines_[static_cast<std::size_t>(i)].plain == plain;
+        vote(i);
+      });
+  // Other forms only for a word the vocabulary does not hold as it is: "accounts" must not
+  // take the votes of ACCOUNTING, but "telephones" takes those of TELEPHONE.
+  if (!exact) {
+    ForEachWithPrefix(byForm_, form, [this](int i) -> const std::string& { return lines_[static_cast<std::size_t>(i)].form; }, vote);
+  }
   return known;
 }
 
@@ -151,6 +166,9 @@ RankedResult RankedVocabulary::Search(std::string_view text) const {
   std::vector<double> score(kCellCount + 1, 0.0);
   std::vector<std::vector<int>> matched(kCellCount + 1);  // word indexes per cell
   std::vector<std::vector<int>> nameHits(nameCell_.size());
+  // A name counts when a word other than the small ones is in it: "Other debtors" is the name
+  // of other debtors, but "and" alone names nothing.
+  std::vector<bool> namesHeld(nameCell_.size());
   std::vector<double> votes(kCellCount + 1);
 
   for (std::size_t w = 0; w < words.size(); ++w) {
@@ -171,9 +189,11 @@ RankedResult RankedVocabulary::Search(std::string_view text) const {
     for (const std::string& form : forms) {
       const auto it = nameWords_.find(form);
       if (it == nameWords_.end()) continue;
+      const bool small = smallForms_.count(form) > 0;
       for (int name : it->second) {
         std::vector<int>& hits = nameHits[static_cast<std::size_t>(name)];
         if (hits.empty() || hits.back() != static_cast<int>(w)) hits.push_back(static_cast<int>(w));
+        if (!small) namesHeld[static_cast<std::size_t>(name)] = true;
       }
     }
     for (int cell = 1; cell <= kCellCount; ++cell) {
@@ -187,7 +207,7 @@ RankedResult RankedVocabulary::Search(std::string_view text) const {
   std::vector<std::size_t> bestName(kCellCount + 1, SIZE_MAX);
   for (std::size_t name = 0; name < nameHits.size(); ++name) {
     const auto cell = static_cast<std::size_t>(nameCell_[name]);
-    if (nameHits[name].empty()) continue;
+    if (!namesHeld[name]) continue;
     if (bestName[cell] == SIZE_MAX || nameHits[name].size() > nameHits[bestName[cell]].size()) bestName[cell] = name;
   }
   for (int cell = 1; cell <= kCellCount; ++cell) {

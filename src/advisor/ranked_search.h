@@ -4,12 +4,15 @@
 // lines it begins; a word that begins none is skipped and reported. A field's score adds, for each word, its best vote:
 //
 //   vote = weight of the keyword line x (1 when the word is the keyword, in any of its forms;
-//          kPrefixShare when it only begins it)
+//          kPrefixShare when it only begins it) x (1 for the first field of the line;
+//          kLaterShare for the others: a line names its usual field first)
 //   weight of a line = ln(1 + fields in the vocabulary / fields on the line)
 //
-// so a word that names one field weighs about five times one that names them all, and the
-// small words that list every field change no order. A word found in one of a field's shown
-// names (the field's own or a synonym line) adds kNameShare for each such word in the best line
+// so a word that names one field weighs about five times one that names most. The small words
+// that list nearly every field (AND, OF, TOTAL) do not vote at all: they are known, never
+// reported as unknown, and change no order. A word found in one of a field's shown
+// names (the field's own or a synonym line; small words count there once another word is in
+// the same name) adds kNameShare for each such word in the best line
 // to a field the keywords found, which puts "Office equipment" under the fixed assets that name it, before the expenses that
 // only share its words.
 
@@ -17,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/cell_table.h"
@@ -35,14 +39,17 @@ struct FieldMatch {
 
 struct RankedResult {
   std::vector<std::string> words;    // every typed word, in capitals
-  std::vector<std::string> ignored;  // the words the vocabulary does not know
+  std::vector<std::string> ignored;  // the words that begin no keyword
   std::vector<FieldMatch> fields;    // every field some word voted for, best first
 };
 
 class RankedVocabulary {
  public:
   static constexpr double kPrefixShare = 0.6;
-  static constexpr double kNameShare = 0.75;
+  static constexpr double kNameShare = 0.5;
+  static constexpr double kLaterShare = 0.7;
+  // A line listing this share of the vocabulary's fields or more is one of the small words.
+  static constexpr double kSmallWordShare = 0.75;
 
   // keywordLines sorted by character code, as the advisor keeps them.
   void Build(const std::vector<std::string>& keywordLines, const std::vector<SynonymEntry>& synonyms,
@@ -62,8 +69,8 @@ class RankedVocabulary {
     std::string plain;    // capitals and digits
     std::string form;     // SearchForm(plain)
     CellSet cells;
-    std::vector<int> cellList;
-    double weight = 0;
+    std::vector<int> cellList;  // in the line's order
+    double weight = 0;          // 0 for the small words
   };
   // Raises votes to the word's best vote for each cell; false when it begins no keyword line.
   bool VoteByKeywords(std::string_view shown, const std::string& plain, std::vector<double>& votes) const;
@@ -72,6 +79,7 @@ class RankedVocabulary {
   std::vector<int> byPlain_, byForm_;     // line indexes sorted by plain and by search form
   std::unordered_map<std::string, std::vector<int>> nameWords_;  // search form -> names holding it
   std::vector<int> nameCell_;                                    // the cell of each name
+  std::unordered_set<std::string> smallForms_;
   std::vector<int> order_;  // cell -> place in the list's order (ties)
 };
 
