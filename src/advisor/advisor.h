@@ -47,6 +47,9 @@ struct SynonymEntry {
 
 // What the list says when a search finds no field, naming the words it did not know.
 std::string NothingFoundText(const std::vector<std::string>& ignored);
+// Why a listed field is there: the typed words that found it and those that did not; "" when
+// nothing was typed or the field is not in the last search.
+std::string MatchText(const RankedResult& search, int cell);
 
 struct AdvisorRow {
   enum class Kind { Field, Synonym };
@@ -71,6 +74,10 @@ std::string Next_Word(std::string& text);
 // A number as the vocabulary writes it: leading blanks, an optional sign, digits and an optional
 // fraction, rounded; nothing readable is 0. No value when it does not fit 16 bits.
 std::optional<int> ReadVocabularyNumber(std::string_view text);
+
+// The values of a vocabulary section's keys K0, K1 ... up to the first missing or empty one, at
+// K1000 at the latest. Keys match without regard to case; only a key's first entry counts.
+std::vector<std::string> ReadAdvisorSection(const Profile& profile, std::string_view section);
 
 // The cells an empty search lists: those with a box on the chart that take typing in Data Entry
 // Mode, and Number of Shares and Price/Earnings Ratio.

@@ -1,5 +1,6 @@
 // The search: words typed into the key-word box against the keyword lines.
 
+#include <algorithm>
 #include <string>
 
 #include "advisor/advisor.h"
@@ -141,6 +142,21 @@ std::string NothingFoundText(const std::vector<std::string>& ignored) {
   if (ignored.empty()) return "Nothing found.";
   std::string text = "Nothing found. Not known: ";
   for (std::size_t i = 0; i < ignored.size(); ++i) text += (i ? ", " : "") + ignored[i];
+  return text;
+}
+
+std::string MatchText(const RankedResult& search, int cell) {
+  const auto field = std::find_if(search.fields.begin(), search.fields.end(),
+                                  [cell](const FieldMatch& f) { return f.cell == cell; });
+  if (search.words.empty() || field == search.fields.end()) return {};
+  std::string found, unused;
+  for (const std::string& word : search.words) {
+    const bool matched = std::find(field->matched.begin(), field->matched.end(), word) != field->matched.end();
+    std::string& list = matched ? found : unused;
+    list += (list.empty() ? "" : ", ") + word;
+  }
+  std::string text = "Found by: " + (found.empty() ? std::string("-") : found);
+  if (!unused.empty()) text += ".  Not used: " + unused;
   return text;
 }
 
