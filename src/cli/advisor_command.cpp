@@ -1,9 +1,11 @@
 // keldray-cli advisor: the Data Entry Advisor's list for some words, over the same profile.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "advisor/advisor.h"
+#include "advisor/vocabulary_upgrade.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/json.h"
@@ -114,7 +116,13 @@ int RunAdvisor(const Options& options, const Arguments& args) {
     if (const int opened = OpenInputModel(model, parsed->model); opened != kSuccess) return opened;
   }
 
-  const Profile profile = options.profile.empty() ? OpenUserProfile() : Profile(options.profile);
+  Profile profile = options.profile.empty() ? OpenUserProfile() : Profile(options.profile);
+  // The person's own profile takes this version's vocabulary, as at the desktop program's start;
+  // a profile named on the command line is only read.
+  if (options.profile.empty()) {
+    UpgradeAdvisorVocabulary(profile, Profile((std::filesystem::path(ProgramFolder()) / "KELDRAY.INI").string()),
+                             EarlierVocabularies(ProgramFolder()));
+  }
   DataEntryAdvisor advisor;
   advisor.ReadAdvisorSections(profile, model.cells, host);
   advisor.Match_KeyWords(model.cells, parsed->text);
