@@ -73,7 +73,7 @@ TEST(RealAccountNames, TheShippedVocabularyPlacesThem) {
   const NameTable table = ReadNameTable(KELDRAY_ADVISOR_NAMES, model.cells);
   for (const std::string& fault : table.faults) ADD_FAILURE() << fault;
   EXPECT_GE(table.sources.size(), 8u);
-  EXPECT_GE(table.accounts.size(), 1000u);
+  EXPECT_GE(table.accounts.size(), 1500u);
 
   const bool showMisses = std::getenv("KELDRAY_SHOW_MISSES") != nullptr;
   int listed = 0, first = 0, empty = 0;
