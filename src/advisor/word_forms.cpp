@@ -2,6 +2,8 @@
 
 #include "advisor/word_forms.h"
 
+#include "model/utf8.h"
+
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -30,47 +32,12 @@ Accented FoldLatin1(char32_t c) {
   return {capital, kPlain[capital - 0xC0]};
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The next code point of text at i, moving i past it; 0xFFFD for a byte that starts no valid
-// sequence (it then separates words).
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    if ((byte(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    c = (c << 6) | (byte(i + static_cast<std::size_t>(k)) & 0x3F);
-  }
-  i += static_cast<std::size_t>(length);
-  return c;
-}
-
 bool IsAsciiLetterOrDigit(char32_t c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // A letter of another script: part of a word the search will not know, but a word all the same.
-bool IsOtherLetter(char32_t c) { return c >= 0x100 && c != 0xFFFD && !(c >= 0x2000 && c <= 0x2BFF); }
+bool IsOtherLetter(char32_t c) { return c >= 0x100 && c != kNotUtf8 && !(c >= 0x2000 && c <= 0x2BFF); }
 
 bool EndsWith(const std::string& s, std::string_view tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
