@@ -8,17 +8,11 @@
 
 #include "advisor/advisor.h"
 #include "files/places.h"
-#include "model/model.h"
+#include "model/cell_table.h"
 
 namespace {
 
 using namespace keldray;
-
-class SilentHost : public Host {
- public:
-  Answer ShowMessage(const Message&) override { return Answer::No; }
-  std::optional<std::string> ChooseFile(const FileDialog&) override { return std::nullopt; }
-};
 
 constexpr std::array kNames = {
     "Trade debtors",
@@ -32,18 +26,17 @@ constexpr std::array kNames = {
 };
 
 void AdvisorSearch(benchmark::State& state) {
-  SilentHost host;
-  Model model(host);
+  CellTable cells;
+  BuildCellTable(cells);
+  const Profile shipped((std::filesystem::path(ProgramFolder()) / "KELDRAY.INI").string());
   DataEntryAdvisor advisor;
-  advisor.ReadAdvisorSections(Profile((std::filesystem::path(ProgramFolder()) / "KELDRAY.INI").string()),
-                              model.cells, host);
-  if (advisor.KeywordList().empty()) {
+  if (!advisor.SetVocabulary(ReadAdvisorSection(shipped, "Synonyms"), ReadAdvisorSection(shipped, "KeyWords"), cells)) {
     state.SkipWithError("no shipped vocabulary");
     return;
   }
   std::size_t next = 0;
   for (auto _ : state) {
-    advisor.Match_KeyWords(model.cells, kNames[next]);
+    advisor.Match_KeyWords(cells, kNames[next]);
     benchmark::DoNotOptimize(advisor.LastSearch().fields.data());
     next = (next + 1) % kNames.size();
   }
