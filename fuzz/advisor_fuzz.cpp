@@ -3,8 +3,8 @@
 // drawn at a top offset taken from the line's length. Nothing may crash or hang, every row
 // box must be one of the list's 14, and the ranked list must explain itself: each field once,
 // best first, with words that were typed, and only typed words reported as not known.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::vector<int> seen;
     for (std::size_t i = 0; i < search.fields.size(); ++i) {
       const keldray::FieldMatch& field = search.fields[i];
-      if (!keldray::IsModelCell(field.cell) || std::find(seen.begin(), seen.end(), field.cell) != seen.end()) std::abort();
+      if (!keldray::IsModelCell(field.cell) || std::find(seen.begin(), seen.end(), field.cell) != seen.end())
+        std::abort();
       if (!keldray::DataEntryAdvisor::IsCandidate(cells[field.cell])) std::abort();
       if (i > 0 && field.score > search.fields[i - 1].score + 1e-9) std::abort();
       if (!std::all_of(field.matched.begin(), field.matched.end(), typed)) std::abort();

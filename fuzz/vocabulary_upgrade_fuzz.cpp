@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   }
   const keldray::VocabularyUpgrades again = keldray::UpgradeAdvisorVocabulary(profile, shippedProfile, {});
   if ((again.synonyms == keldray::VocabularyUpgrade::Replaced || again.synonyms == keldray::VocabularyUpgrade::Merged ||
-       again.keywords == keldray::VocabularyUpgrade::Replaced || again.keywords == keldray::VocabularyUpgrade::Merged) &&
+       again.keywords == keldray::VocabularyUpgrade::Replaced ||
+       again.keywords == keldray::VocabularyUpgrade::Merged) &&
       done.synonyms != keldray::VocabularyUpgrade::Failed && done.keywords != keldray::VocabularyUpgrade::Failed) {
     std::abort();  // taken once, current from then on
   }

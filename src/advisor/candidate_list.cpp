@@ -8,8 +8,9 @@ namespace keldray {
 
 std::vector<AdvisorRow> DataEntryAdvisor::CandidateRows(const CellTable& cells) const {
   auto rowOf = [&cells](const SynonymEntry& entry) {
-    return entry.IsField() ? AdvisorRow{AdvisorRow::Kind::Field, entry.Cell, std::string(cells[entry.Cell].TrimmedName())}
-                           : AdvisorRow{AdvisorRow::Kind::Synonym, entry.Cell, entry.Text};
+    return entry.IsField()
+               ? AdvisorRow{AdvisorRow::Kind::Field, entry.Cell, std::string(cells[entry.Cell].TrimmedName())}
+               : AdvisorRow{AdvisorRow::Kind::Synonym, entry.Cell, entry.Text};
   };
   std::vector<AdvisorRow> rows;
   if (lastSearch_.words.empty()) {

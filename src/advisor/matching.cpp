@@ -108,7 +108,8 @@ bool DataEntryAdvisor::Match_KeyWords(CellTable& cells, std::string_view text) {
       for (const FieldMatch& field : lastSearch_.fields) candidates.set(static_cast<std::size_t>(field.cell));
     }
   }
-  std::erase_if(lastSearch_.fields, [&](const FieldMatch& f) { return !candidates.test(static_cast<std::size_t>(f.cell)); });
+  std::erase_if(lastSearch_.fields,
+                [&](const FieldMatch& f) { return !candidates.test(static_cast<std::size_t>(f.cell)); });
   if (ranked) {
     // Candidates no word voted for (found by small words only) follow, in the list's own order.
     CellSet scored;
@@ -125,7 +126,7 @@ bool DataEntryAdvisor::Match_KeyWords(CellTable& cells, std::string_view text) {
   for (int cell = 1; cell <= cells.CellCount(); ++cell) {
     std::uint16_t& m = cells[cell].Marks;
     m = static_cast<std::uint16_t>(candidates.test(static_cast<std::size_t>(cell)) ? m | kCandidateMark
-                                                                                    : m & ~kCandidateMark);
+                                                                                   : m & ~kCandidateMark);
     if (!ranked && candidates.test(static_cast<std::size_t>(cell))) order.push_back(cell);
   }
   if (ranked) {
@@ -146,8 +147,8 @@ std::string NothingFoundText(const std::vector<std::string>& ignored) {
 }
 
 std::string MatchText(const RankedResult& search, int cell) {
-  const auto field = std::find_if(search.fields.begin(), search.fields.end(),
-                                  [cell](const FieldMatch& f) { return f.cell == cell; });
+  const auto field =
+      std::find_if(search.fields.begin(), search.fields.end(), [cell](const FieldMatch& f) { return f.cell == cell; });
   if (search.words.empty() || field == search.fields.end()) return {};
   std::string found, unused;
   for (const std::string& word : search.words) {

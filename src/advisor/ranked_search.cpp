@@ -83,7 +83,8 @@ void RankedVocabulary::Build(const std::vector<std::string>& keywordLines, const
   byPlain_.resize(lines_.size());
   std::iota(byPlain_.begin(), byPlain_.end(), 0);
   byForm_ = byPlain_;
-  std::stable_sort(byPlain_.begin(), byPlain_.end(), [this](int a, int b) { return lines_[a].plain < lines_[b].plain; });
+  std::stable_sort(byPlain_.begin(), byPlain_.end(),
+                   [this](int a, int b) { return lines_[a].plain < lines_[b].plain; });
   std::stable_sort(byForm_.begin(), byForm_.end(), [this](int a, int b) { return lines_[a].form < lines_[b].form; });
 
   smallForms_.clear();
@@ -94,7 +95,8 @@ void RankedVocabulary::Build(const std::vector<std::string>& keywordLines, const
   for (std::size_t i = 0; i < synonyms.size(); ++i) {
     const SynonymEntry& entry = synonyms[i];
     if (!IsModelCell(entry.Cell)) continue;
-    order_[static_cast<std::size_t>(entry.Cell)] = std::min(order_[static_cast<std::size_t>(entry.Cell)], static_cast<int>(i));
+    order_[static_cast<std::size_t>(entry.Cell)] =
+        std::min(order_[static_cast<std::size_t>(entry.Cell)], static_cast<int>(i));
     const int name = static_cast<int>(nameCell_.size());
     nameCell_.push_back(entry.Cell);
     const std::string text = entry.IsField() ? std::string(cells[entry.Cell].TrimmedName()) : entry.Text;
@@ -155,7 +157,8 @@ bool RankedVocabulary::VoteByKeywords(std::string_view shown, const std::string&
   // Other forms only for a word the vocabulary does not hold as it is: "accounts" must not
   // take the votes of ACCOUNTING, but "telephones" takes those of TELEPHONE.
   if (!exact) {
-    ForEachWithPrefix(byForm_, form, [this](int i) -> const std::string& { return lines_[static_cast<std::size_t>(i)].form; }, vote);
+    ForEachWithPrefix(
+        byForm_, form, [this](int i) -> const std::string& { return lines_[static_cast<std::size_t>(i)].form; }, vote);
   }
   return known;
 }

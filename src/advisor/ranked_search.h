@@ -1,20 +1,21 @@
 #pragma once
 
 // The ranked search: every typed word that begins a keyword votes for the fields of the keyword
-// lines it begins; a word that begins none is skipped and reported. A field's score adds, for each word, its best vote:
+// lines it begins; a word that begins none is skipped and reported. A field's score adds, for
+// each word, its best vote:
 //
-//   vote = weight of the keyword line x (1 when the word is the keyword, in any of its forms;
-//          kPrefixShare when it only begins it) x (1 for the first field of the line;
-//          kLaterShare for the others: a line names its usual field first)
+//   vote = weight of the keyword line x (1 when the word is the keyword, or another form of it
+//          that the vocabulary does not hold itself; kPrefixShare when the word only begins it)
+//          x (1 for the first field of the line; kLaterShare for the others: a line names its
+//          usual field first)
 //   weight of a line = ln(1 + fields in the vocabulary / fields on the line)
 //
 // so a word that names one field weighs about five times one that names most. The small words
-// that list nearly every field (AND, OF, TOTAL) do not vote at all: they are known, never
-// reported as unknown, and change no order. A word found in one of a field's shown
-// names (the field's own or a synonym line; small words count there once another word is in
-// the same name) adds kNameShare for each such word in the best line
-// to a field the keywords found, which puts "Office equipment" under the fixed assets that name it, before the expenses that
-// only share its words.
+// that list nearly every field (AND, OF, TOTAL) do not vote: they are known, never reported as
+// unknown, and change no order. To a field the keywords found, each typed word in the best of
+// the field's shown names (its own or a synonym line; a small word counts there once another
+// word is in the same name) adds kNameShare: "Office equipment" goes first to the fixed assets
+// that are shown under that name, before the expenses that only share its words.
 
 #include <bitset>
 #include <string>
@@ -59,8 +60,7 @@ class RankedVocabulary {
   // every keyword line that begins with the word.
   CellSet PrefixCells(std::string_view word) const;
 
-  // The typed text scored; fields in order of score, ties in the order of `order` (a cell's rank
-  // in the list when nothing is typed).
+  // The typed text scored: fields best first, ties in the order of their first [Synonyms] line.
   RankedResult Search(std::string_view text) const;
 
  private:
@@ -75,8 +75,8 @@ class RankedVocabulary {
   // Raises votes to the word's best vote for each cell; false when it begins no keyword line.
   bool VoteByKeywords(std::string_view shown, const std::string& plain, std::vector<double>& votes) const;
 
-  std::vector<Line> lines_;               // in keyword order
-  std::vector<int> byPlain_, byForm_;     // line indexes sorted by plain and by search form
+  std::vector<Line> lines_;                                      // in keyword order
+  std::vector<int> byPlain_, byForm_;                            // line indexes sorted by plain and by search form
   std::unordered_map<std::string, std::vector<int>> nameWords_;  // search form -> names holding it
   std::vector<int> nameCell_;                                    // the cell of each name
   std::unordered_set<std::string> smallForms_;

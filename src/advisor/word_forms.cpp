@@ -2,11 +2,11 @@
 
 #include "advisor/word_forms.h"
 
-#include "model/utf8.h"
-
 #include <array>
 #include <cstdint>
 #include <utility>
+
+#include "model/utf8.h"
 
 namespace keldray {
 
@@ -22,9 +22,9 @@ struct Accented {
 
 Accented FoldLatin1(char32_t c) {
   // Capitals and small letters share their plain form; the small ones are 0x20 above.
-  static constexpr std::array<const char*, 32> kPlain = {
-      "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E",  "E", "I", "I", "I", "I",
-      "D", "N", "O", "O", "O", "O", "O",  "",  "O", "U", "U",  "U", "U", "Y", "TH", "SS"};
+  static constexpr std::array<const char*, 32> kPlain = {"A", "A", "A", "A", "A", "A", "AE", "C", "E",  "E", "E",
+                                                         "E", "I", "I", "I", "I", "D", "N",  "O", "O",  "O", "O",
+                                                         "O", "",  "O", "U", "U", "U", "U",  "Y", "TH", "SS"};
   if (c == 0xD7 || c == 0xF7) return {0, ""};  // multiplication and division signs
   if (c == 0xDF) return {c, "SS"};
   if (c == 0xFF) return {0x178, "Y"};
@@ -56,8 +56,8 @@ bool HasVowel(std::string_view s) {
 void StripInflection(std::string& w) {
   if (w.size() > 4 && EndsWith(w, "IES")) {
     w.replace(w.size() - 3, 3, "Y");
-  } else if (w.size() > 4 && (EndsWith(w, "SSES") || EndsWith(w, "XES") || EndsWith(w, "CHES") ||
-                              EndsWith(w, "SHES"))) {
+  } else if (w.size() > 4 &&
+             (EndsWith(w, "SSES") || EndsWith(w, "XES") || EndsWith(w, "CHES") || EndsWith(w, "SHES"))) {
     w.resize(w.size() - 2);
   } else if (w.size() > 3 && w.back() == 'S' && !EndsWith(w, "SS") && !EndsWith(w, "US") && !EndsWith(w, "IS")) {
     w.pop_back();
@@ -79,9 +79,9 @@ void StripInflection(std::string& w) {
 // British and American spellings to one form.
 void JoinSpellings(std::string& w) {
   static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
-      {"CHEQUE", "CHECK"},     {"PROGRAMME", "PROGRAM"}, {"LICENCE", "LICENSE"}, {"CATALOGUE", "CATALOG"},
-      {"TYRE", "TIRE"},        {"ANALYSE", "ANALYZE"},   {"DEFENCE", "DEFENSE"}, {"ENQUIRY", "INQUIRY"},
-      {"AESTHETIC", "ESTHETIC"}, {"GREY", "GRAY"},       {"JEWELLERY", "JEWELRY"}, {"STOREY", "STORY"},
+      {"CHEQUE", "CHECK"},       {"PROGRAMME", "PROGRAM"}, {"LICENCE", "LICENSE"},   {"CATALOGUE", "CATALOG"},
+      {"TYRE", "TIRE"},          {"ANALYSE", "ANALYZE"},   {"DEFENCE", "DEFENSE"},   {"ENQUIRY", "INQUIRY"},
+      {"AESTHETIC", "ESTHETIC"}, {"GREY", "GRAY"},         {"JEWELLERY", "JEWELRY"}, {"STOREY", "STORY"},
   };
   for (const auto& [uk, us] : kWords) {
     if (w.starts_with(uk)) {

@@ -12,8 +12,8 @@
 namespace keldray {
 
 struct TypedWord {
-  std::string shown;  // as typed, in capitals (accented letters kept, "&" shown as AND)
-  std::string plain;  // capitals A to Z and digits only: accents folded, hyphens dropped
+  std::string shown;               // as typed, in capitals (accented letters kept, "&" shown as AND)
+  std::string plain;               // capitals A to Z and digits only: accents folded, hyphens dropped
   std::vector<std::string> parts;  // a hyphenated word's pieces in plain form; empty otherwise
 };
 

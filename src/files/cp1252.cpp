@@ -1,9 +1,9 @@
 #include "files/cp1252.h"
 
-#include "model/utf8.h"
-
 #include <array>
 #include <cstdint>
+
+#include "model/utf8.h"
 
 namespace keldray {
 

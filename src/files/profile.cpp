@@ -266,7 +266,8 @@ bool Profile::WriteSection(std::string_view section, const std::vector<std::stri
     if (header.end == header.textEnd) joined.insert(0, eol);  // the header ended the file
     if (at.lastFilled == at.header) end = begin;
     // Keep the file's own ending: no line break after the last line when it had none.
-    if (last.end == last.textEnd && at.lastFilled != at.header && !joined.empty()) joined.resize(joined.size() - eol.size());
+    if (last.end == last.textEnd && at.lastFilled != at.header && !joined.empty())
+      joined.resize(joined.size() - eol.size());
     text.replace(begin, end - begin, joined);
   } else {
     if (!lines.empty()) {

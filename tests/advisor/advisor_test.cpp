@@ -151,7 +151,7 @@ TEST_F(AdvisorTest, AnEmptySearchListsTheThirtyEnterableCells) {
   Search("DEBT");
   EXPECT_EQ(Search(""), enterable);
   Search("DEBT");
-  EXPECT_EQ(Search(" ,/- "), enterable);  // separators only
+  EXPECT_EQ(Search(" ,/- "), enterable);    // separators only
   EXPECT_EQ(Search(" & "), Search("and"));  // a lone "&" is the word AND
 }
 

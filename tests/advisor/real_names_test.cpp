@@ -53,7 +53,8 @@ NameTable ReadNameTable(const std::string& path, const CellTable& cells) {
     for (int fileNumber; fields >> fileNumber;) {
       int cell = 1;
       while (cell <= kCellCount && cells[cell].FileNumber != fileNumber) ++cell;
-      if (cell > kCellCount) table.faults.push_back("line " + std::to_string(number) + ": no field " + std::to_string(fileNumber));
+      if (cell > kCellCount)
+        table.faults.push_back("line " + std::to_string(number) + ": no field " + std::to_string(fileNumber));
       account.cells.push_back(cell);
     }
     if (account.cells.empty()) table.faults.push_back("line " + std::to_string(number) + ": no fields");
@@ -66,8 +67,8 @@ TEST(RealAccountNames, TheShippedVocabularyPlacesThem) {
   testing::RecordingHost host;
   Model model{host};
   DataEntryAdvisor advisor;
-  advisor.ReadAdvisorSections(Profile((std::filesystem::path(ProgramFolder()) / "KELDRAY.INI").string()),
-                              model.cells, host);
+  advisor.ReadAdvisorSections(Profile((std::filesystem::path(ProgramFolder()) / "KELDRAY.INI").string()), model.cells,
+                              host);
   ASSERT_TRUE(host.messages.empty());
 
   const NameTable table = ReadNameTable(KELDRAY_ADVISOR_NAMES, model.cells);
@@ -92,16 +93,17 @@ TEST(RealAccountNames, TheShippedVocabularyPlacesThem) {
     first += isFirst;
     empty += fields.empty();
     if (showMisses && !isFirst) {
-      std::cout << (isListed ? "second " : fields.empty() ? "empty  " : "wrong  ") << account.line << " "
-                << account.name << " ->";
+      std::cout << (isListed         ? "second "
+                    : fields.empty() ? "empty  "
+                                     : "wrong  ")
+                << account.line << " " << account.name << " ->";
       for (int cell : fields) std::cout << " " << model.cells[cell].FileNumber;
       std::cout << "\n";
     }
   }
   const double n = static_cast<double>(table.accounts.size());
   std::cout << table.accounts.size() << " names from " << table.sources.size() << " sources: listed "
-            << 100.0 * listed / n << " %, first " << 100.0 * first / n << " %, empty " << 100.0 * empty / n
-            << " %\n";
+            << 100.0 * listed / n << " %, first " << 100.0 * first / n << " %, empty " << 100.0 * empty / n << " %\n";
   EXPECT_GE(listed, 0.95 * n);
   EXPECT_GE(first, 0.80 * n);
 }

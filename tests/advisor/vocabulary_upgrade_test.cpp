@@ -130,7 +130,7 @@ TEST_F(VocabularyUpgradeTest, ALaterVersionTellsTakenLinesFromEditedOnes) {
   testing::WriteFileBytes(newerPath, newer);
 
   testing::WriteFileBytes(path, kOwnSettings);
-  Upgrade(ShippedPath());                                    // version 2, untouched since
+  Upgrade(ShippedPath());                                          // version 2, untouched since
   ASSERT_TRUE(Profile(path).Write("KeyWords", "K0", "ZZTOP 26"));  // then the person edits a line
   const VocabularyUpgrades done = Upgrade(newerPath);
   EXPECT_EQ(done.synonyms, VocabularyUpgrade::Replaced);
