@@ -130,8 +130,11 @@ VocabularyUpgrade UpgradeSection(Profile& profile, const Profile& shipped, const
                  VocabularyFingerprint(shippedValues));
   for (std::size_t n = 0; n < values.size(); ++n) {
     const std::string& value = values[n];
-    // A value in quotes would lose them when read back: one more pair keeps it.
-    const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    // A value in quotes, or with blanks at either end, would lose them when read back: a pair
+    // of quotes around it keeps it whole.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const bool quoted = !value.empty() && ((value.size() >= 2 && value.front() == '"' && value.back() == '"') ||
+                                           blank(value.front()) || blank(value.back()));
     body.push_back("K" + std::to_string(n) + "=" + (quoted ? "\"" + value + "\"" : value));
   }
   if (!profile.WriteSection(section.name, body)) return VocabularyUpgrade::Failed;

@@ -140,6 +140,19 @@ TEST_F(VocabularyUpgradeTest, ALaterVersionTellsTakenLinesFromEditedOnes) {
   EXPECT_EQ(Profile(path).Read("KeyWords", "Version").substr(0, 2), "3,");
 }
 
+TEST_F(VocabularyUpgradeTest, LinesComeThroughAsTheShippedFileReadsThem) {
+  // Quotes and blanks at either end of a value survive the copy into the profile.
+  const std::string shippedPath = folder.File("SHIPPED.INI");
+  testing::WriteFileBytes(shippedPath,
+                          "[Synonyms]\nVersion=2\nK0=55,\nK1=\"55,  padded \"\nK2=\"\"55,quoted\"\"\n"
+                          "[KeyWords]\nVersion=2\nK0=SALES 55\n");
+  testing::WriteFileBytes(path, kOwnSettings);
+  const VocabularyUpgrades done = Upgrade(shippedPath);
+  EXPECT_EQ(done.synonyms, VocabularyUpgrade::Replaced);
+  EXPECT_EQ(Values(path, "Synonyms"), (std::vector<std::string>{"55,", "55,  padded ", "\"55,quoted\""}));
+  EXPECT_EQ(Values(path, "Synonyms"), Values(shippedPath, "Synonyms"));
+}
+
 TEST_F(VocabularyUpgradeTest, AProfileThatCannotBeWrittenStaysAsItWas) {
   const std::string before = kOwnSettings + EarlierVocabulary();
   testing::WriteFileBytes(path, before);
