@@ -160,17 +160,17 @@ TEST_F(AdvisorWindowTest, OpensReadyForTypingAndSaysWhyAFieldIsListed) {
   EXPECT_TRUE(why->text().isEmpty());  // nothing typed, nothing to explain
 
   // A word nobody foresaw no longer empties the list; the best field comes first.
-  QTest::keyClicks(advisor->KeyWord(), "Overseas travelling costs");
+  QTest::keyClicks(advisor->KeyWord(), "Malpractice rent received");
   Settle();
-  EXPECT_EQ(Description(1), "Fixed Expenses");
-  EXPECT_EQ(why->text().toStdString(), "Found by: TRAVELLING, COSTS.  Not used: OVERSEAS");
-  // The highlighted field is the row in hand: Tax, found by OVERSEAS alone.
-  int tax = 1;
-  while (tax <= kAdvisorRows && advisor->Cur(tax)->Cell() != kTax) ++tax;
-  ASSERT_LE(tax, kAdvisorRows);
-  advisor->Cur(tax)->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(Description(1), "Sundry Income");
+  EXPECT_EQ(why->text().toStdString(), "Found by: RENT, RECEIVED.  Not used: MALPRACTICE");
+  // The highlighted field is the row in hand: Fixed Expenses, found by RENT alone.
+  int rent = 1;
+  while (rent <= kAdvisorRows && advisor->Cur(rent)->Cell() != kFixedExpenses) ++rent;
+  ASSERT_LE(rent, kAdvisorRows);
+  advisor->Cur(rent)->setFocus(Qt::TabFocusReason);
   Settle();
-  EXPECT_EQ(why->text().toStdString(), "Found by: OVERSEAS.  Not used: TRAVELLING, COSTS");
+  EXPECT_EQ(why->text().toStdString(), "Found by: RENT.  Not used: MALPRACTICE, RECEIVED");
 
   // Words that find nothing say so in the list.
   advisor->KeyWord()->setText("xqzt vvrw");
