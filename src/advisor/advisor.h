@@ -7,7 +7,10 @@
 //                         synonym lines, and the keyword lines sorted by character code
 //   Match_KeyWords(text)  upper case; each word (Next_Word) matches every keyword line it begins;
 //                         the first word sets the candidate marks, each further word keeps only the
-//                         cells it matches too; no word at all lists the enterable cells
+//                         cells it matches too; no word at all lists the enterable cells.
+//                         When that leaves nothing (a word nobody foresaw, an inflected form), the
+//                         ranked search (ranked_search.h) lists every field some known word votes
+//                         for; either way the fields are listed best first
 //   Show_Candidates(top)  the synonym list in its order, reduced to the candidates' entries: field
 //                         rows and indented synonym lines, 14 from the top offset; each shown field
 //                         gets its row in BoxFH so that ShowCell writes its value there
@@ -20,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "advisor/ranked_search.h"
 #include "files/profile.h"
 #include "model/cell_table.h"
 #include "model/host.h"
@@ -40,6 +44,12 @@ struct SynonymEntry {
   std::string Text;
   bool IsField() const { return Text.empty(); }
 };
+
+// What the list says when a search finds no field, naming the words it did not know.
+std::string NothingFoundText(const std::vector<std::string>& ignored);
+// Why a listed field is there: the typed words that found it and those that did not; "" when
+// nothing was typed or the field is not in the last search.
+std::string MatchText(const RankedResult& search, int cell);
 
 struct AdvisorRow {
   enum class Kind { Field, Synonym };
@@ -64,6 +74,10 @@ std::string Next_Word(std::string& text);
 // A number as the vocabulary writes it: leading blanks, an optional sign, digits and an optional
 // fraction, rounded; nothing readable is 0. No value when it does not fit 16 bits.
 std::optional<int> ReadVocabularyNumber(std::string_view text);
+
+// The values of a vocabulary section's keys K0, K1 ... up to the first missing or empty one, at
+// K1000 at the latest. Keys match without regard to case; only a key's first entry counts.
+std::vector<std::string> ReadAdvisorSection(const Profile& profile, std::string_view section);
 
 // The cells an empty search lists: those with a box on the chart that take typing in Data Entry
 // Mode, and Number of Shares and Price/Earnings Ratio.
@@ -93,13 +107,18 @@ class DataEntryAdvisor {
   AdvisorPage Show_Candidates(CellTable& cells, int top) const;
   // Every row of the list, for printing.
   std::vector<AdvisorRow> CandidateRows(const CellTable& cells) const;
+  // The last search explained: its words, those it did not know, and the listed fields in list
+  // order with their scores and the words that found them. No fields for an empty search.
+  const RankedResult& LastSearch() const { return lastSearch_; }
 
   static bool IsCandidate(const CellDef& cell);
 
  private:
   std::vector<SynonymEntry> synonyms_;
   std::vector<std::string> keywords_;      // sorted by character code
-  std::optional<std::vector<int>> drawn_;  // the candidates when the list was last drawn
+  std::optional<std::vector<int>> drawn_;  // the candidates, in list order, when last drawn
+  RankedVocabulary ranked_;
+  RankedResult lastSearch_;
 };
 
 }  // namespace keldray

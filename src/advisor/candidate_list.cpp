@@ -7,13 +7,24 @@
 namespace keldray {
 
 std::vector<AdvisorRow> DataEntryAdvisor::CandidateRows(const CellTable& cells) const {
+  auto rowOf = [&cells](const SynonymEntry& entry) {
+    return entry.IsField()
+               ? AdvisorRow{AdvisorRow::Kind::Field, entry.Cell, std::string(cells[entry.Cell].TrimmedName())}
+               : AdvisorRow{AdvisorRow::Kind::Synonym, entry.Cell, entry.Text};
+  };
   std::vector<AdvisorRow> rows;
-  for (const SynonymEntry& entry : synonyms_) {
-    if (!IsModelCell(entry.Cell) || !IsCandidate(cells[entry.Cell])) continue;
-    if (entry.IsField()) {
-      rows.push_back({AdvisorRow::Kind::Field, entry.Cell, std::string(cells[entry.Cell].TrimmedName())});
-    } else {
-      rows.push_back({AdvisorRow::Kind::Synonym, entry.Cell, entry.Text});
+  if (lastSearch_.words.empty()) {
+    // Nothing typed: the section's own order.
+    for (const SynonymEntry& entry : synonyms_) {
+      if (IsModelCell(entry.Cell) && IsCandidate(cells[entry.Cell])) rows.push_back(rowOf(entry));
+    }
+    return rows;
+  }
+  // Best field first, each with its lines in the section's order.
+  for (const FieldMatch& field : lastSearch_.fields) {
+    if (!IsCandidate(cells[field.cell])) continue;
+    for (const SynonymEntry& entry : synonyms_) {
+      if (entry.Cell == field.cell) rows.push_back(rowOf(entry));
     }
   }
   return rows;

@@ -1,5 +1,6 @@
 // The search: words typed into the key-word box against the keyword lines.
 
+#include <algorithm>
 #include <string>
 
 #include "advisor/advisor.h"
@@ -80,26 +81,84 @@ bool DataEntryAdvisor::Match_KeyWords(CellTable& cells, std::string_view text) {
   for (char& c : rest) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+  lastSearch_ = ranked_.Search(text);
+  CellSet candidates;
+  bool ranked = true;
   std::string word = Next_Word(rest);
   if (!word.empty()) {
-    Match_KeyWord(cells, word, false);
-    for (word = Next_Word(rest); !word.empty(); word = Next_Word(rest)) Match_KeyWord(cells, word, true);
-  } else {
+    // Every word begins a keyword of each field: the list the window has always shown.
+    candidates = ranked_.PrefixCells(word);
+    for (word = Next_Word(rest); !word.empty() && candidates.any(); word = Next_Word(rest)) {
+      candidates &= ranked_.PrefixCells(word);
+    }
+    // Otherwise every field a known word votes for.
+    if (candidates.none()) {
+      for (const FieldMatch& field : lastSearch_.fields) candidates.set(static_cast<std::size_t>(field.cell));
+    }
+  } else if (lastSearch_.words.empty()) {
+    ranked = false;
     for (int cell = 1; cell <= cells.CellCount(); ++cell) {
-      std::uint16_t& m = cells[cell].Marks;
-      m = static_cast<std::uint16_t>(IsEnterableCell(cells, cell) ? m | kCandidateMark : m & ~kCandidateMark);
+      if (IsEnterableCell(cells, cell)) candidates.set(static_cast<std::size_t>(cell));
+    }
+  } else {
+    // Words the keyword search never read as such: a lone "&", accented or other letters.
+    candidates.set();
+    for (const std::string& typed : lastSearch_.words) candidates &= ranked_.PrefixCells(typed);
+    if (candidates.none()) {
+      for (const FieldMatch& field : lastSearch_.fields) candidates.set(static_cast<std::size_t>(field.cell));
+    }
+  }
+  std::erase_if(lastSearch_.fields,
+                [&](const FieldMatch& f) { return !candidates.test(static_cast<std::size_t>(f.cell)); });
+  if (ranked) {
+    // Candidates no word voted for (found by small words only) follow, in the list's own order.
+    CellSet scored;
+    for (const FieldMatch& field : lastSearch_.fields) scored.set(static_cast<std::size_t>(field.cell));
+    for (const SynonymEntry& entry : synonyms_) {
+      const auto cell = static_cast<std::size_t>(entry.Cell);
+      if (!IsModelCell(entry.Cell) || !candidates.test(cell) || scored.test(cell)) continue;
+      scored.set(cell);
+      lastSearch_.fields.push_back({entry.Cell, 0.0, {}});
     }
   }
 
-  std::vector<int> candidates;
+  std::vector<int> order;
   for (int cell = 1; cell <= cells.CellCount(); ++cell) {
-    if (IsCandidate(cells[cell])) candidates.push_back(cell);
+    std::uint16_t& m = cells[cell].Marks;
+    m = static_cast<std::uint16_t>(candidates.test(static_cast<std::size_t>(cell)) ? m | kCandidateMark
+                                                                                   : m & ~kCandidateMark);
+    if (!ranked && candidates.test(static_cast<std::size_t>(cell))) order.push_back(cell);
   }
-  // Comparing the cells, not only their number, keeps a list of the same length from standing
-  // when the words now find other fields.
-  if (drawn_ && *drawn_ == candidates) return false;
-  drawn_ = std::move(candidates);
+  if (ranked) {
+    for (const FieldMatch& field : lastSearch_.fields) order.push_back(field.cell);
+  }
+  // Comparing the cells in their order, not only their number, keeps a list of the same length
+  // from standing when the words now find other fields or rank them otherwise.
+  if (drawn_ && *drawn_ == order) return false;
+  drawn_ = std::move(order);
   return true;
+}
+
+std::string NothingFoundText(const std::vector<std::string>& ignored) {
+  if (ignored.empty()) return "Nothing found.";
+  std::string text = "Nothing found. Not known: ";
+  for (std::size_t i = 0; i < ignored.size(); ++i) text += (i ? ", " : "") + ignored[i];
+  return text;
+}
+
+std::string MatchText(const RankedResult& search, int cell) {
+  const auto field =
+      std::find_if(search.fields.begin(), search.fields.end(), [cell](const FieldMatch& f) { return f.cell == cell; });
+  if (search.words.empty() || field == search.fields.end()) return {};
+  std::string found, unused;
+  for (const std::string& word : search.words) {
+    const bool matched = std::find(field->matched.begin(), field->matched.end(), word) != field->matched.end();
+    std::string& list = matched ? found : unused;
+    list += (list.empty() ? "" : ", ") + word;
+  }
+  std::string text = "Found by: " + (found.empty() ? std::string("-") : found);
+  if (!unused.empty()) text += ".  Not used: " + unused;
+  return text;
 }
 
 }  // namespace keldray

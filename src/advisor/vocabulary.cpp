@@ -18,9 +18,16 @@ namespace keldray {
 
 namespace {
 
-// The section's keys K0, K1 ... up to the first missing or empty one, at K1000 at the latest.
-// Keys match without regard to case, and only a key's first entry counts.
-std::vector<std::string> NumberedValues(const Profile& profile, std::string_view section) {
+int CellWithFileNumber(const CellTable& cells, int fileNumber) {
+  for (int cell = 1; cell <= cells.CellCount(); ++cell) {
+    if (cells[cell].FileNumber == fileNumber) return cell;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadAdvisorSection(const Profile& profile, std::string_view section) {
   std::map<std::string, std::string> byKey;
   for (auto& [key, value] : profile.ReadSection(section)) {
     std::string upper = key;
@@ -35,15 +42,6 @@ std::vector<std::string> NumberedValues(const Profile& profile, std::string_view
   }
   return values;
 }
-
-int CellWithFileNumber(const CellTable& cells, int fileNumber) {
-  for (int cell = 1; cell <= cells.CellCount(); ++cell) {
-    if (cells[cell].FileNumber == fileNumber) return cell;
-  }
-  return -1;
-}
-
-}  // namespace
 
 std::optional<int> ReadVocabularyNumber(std::string_view text) {
   std::size_t i = 0;
@@ -65,7 +63,7 @@ std::optional<int> ReadVocabularyNumber(std::string_view text) {
 }
 
 void DataEntryAdvisor::ReadAdvisorSections(const Profile& profile, const CellTable& cells, Host& host) {
-  if (!SetVocabulary(NumberedValues(profile, "Synonyms"), NumberedValues(profile, "KeyWords"), cells)) {
+  if (!SetVocabulary(ReadAdvisorSection(profile, "Synonyms"), ReadAdvisorSection(profile, "KeyWords"), cells)) {
     host.SetPointer(Pointer::NoDrop);
     host.ShowMessage({std::string(kTitle), std::string(kAdvisorMissingText), MessageIcon::Warning, MessageButtons::Ok});
     host.SetPointer(Pointer::Normal);
@@ -89,7 +87,9 @@ bool DataEntryAdvisor::SetVocabulary(const std::vector<std::string>& synonyms, s
     // The search stops early at the first line past the word, so the order must be exact.
     keywords_.insert(std::upper_bound(keywords_.begin(), keywords_.end(), value), std::move(value));
   }
+  ranked_.Build(keywords_, synonyms_, cells);
   drawn_.reset();
+  lastSearch_ = {};
   return !synonyms_.empty() && !keywords_.empty();
 }
 

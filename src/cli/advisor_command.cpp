@@ -1,9 +1,11 @@
 // keldray-cli advisor: the Data Entry Advisor's list for some words, over the same profile.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "advisor/advisor.h"
+#include "advisor/vocabulary_upgrade.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/json.h"
@@ -36,14 +38,31 @@ std::optional<AdvisorArguments> ParseAdvisor(const Arguments& args) {
   return parsed;
 }
 
-// The words the search reads from the text: upper case, split as the key-word box splits them.
-std::vector<std::string> SearchWords(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+// A field row's score as the list ranked it: three decimals are enough to compare rows by.
+std::string ShownScore(const DataEntryAdvisor& advisor, int cell) {
+  double score = 0;
+  for (const FieldMatch& field : advisor.LastSearch().fields) {
+    if (field.cell == cell) score = field.score;
   }
-  std::vector<std::string> words;
-  for (std::string word = Next_Word(text); !word.empty(); word = Next_Word(text)) words.push_back(word);
-  return words;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", score);
+  std::string shown = text;
+  while (shown.back() == '0') shown.pop_back();
+  if (shown.back() == '.') shown.pop_back();
+  return shown;
+}
+
+const std::vector<std::string>* MatchedWords(const DataEntryAdvisor& advisor, int cell) {
+  for (const FieldMatch& field : advisor.LastSearch().fields) {
+    if (field.cell == cell) return &field.matched;
+  }
+  return nullptr;
+}
+
+std::string JsonStrings(const std::vector<std::string>& strings) {
+  std::string json = "[";
+  for (std::size_t i = 0; i < strings.size(); ++i) json += (i ? "," : "") + JsonString(strings[i]);
+  return json + "]";
 }
 
 void PrintRows(const Model& model, const std::vector<AdvisorRow>& rows, bool withValues) {
@@ -59,17 +78,22 @@ void PrintRows(const Model& model, const std::vector<AdvisorRow>& rows, bool wit
   }
 }
 
-void PrintJson(const Model& model, const std::vector<std::string>& words, const std::vector<AdvisorRow>& rows,
+void PrintJson(const Model& model, const DataEntryAdvisor& advisor, const std::vector<AdvisorRow>& rows,
                bool withValues) {
-  std::printf("{\"words\":[");
-  for (std::size_t i = 0; i < words.size(); ++i) std::printf("%s%s", i ? "," : "", JsonString(words[i]).c_str());
-  std::printf("],\"rows\":[");
+  const RankedResult& search = advisor.LastSearch();
+  std::printf("{\"words\":%s,\"ignored\":%s,\"rows\":[", JsonStrings(search.words).c_str(),
+              JsonStrings(search.ignored).c_str());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const AdvisorRow& row = rows[i];
     const bool field = row.kind == AdvisorRow::Kind::Field;
     std::printf("%s{\"kind\":\"%s\",\"cell\":%d,\"text\":%s", i ? "," : "", field ? "field" : "synonym", row.cell,
                 JsonString(row.text).c_str());
     if (field && withValues) std::printf(",\"value\":%s", JsonNumber(model.cells[row.cell].Value).c_str());
+    if (field) {
+      const std::vector<std::string>* matched = MatchedWords(advisor, row.cell);
+      std::printf(",\"score\":%s,\"matched\":%s", ShownScore(advisor, row.cell).c_str(),
+                  JsonStrings(matched ? *matched : std::vector<std::string>{}).c_str());
+    }
     std::printf("}");
   }
   std::printf("]}\n");
@@ -89,16 +113,26 @@ int RunAdvisor(const Options& options, const Arguments& args) {
     if (const int opened = OpenInputModel(model, parsed->model); opened != kSuccess) return opened;
   }
 
-  const Profile profile = options.profile.empty() ? OpenUserProfile(DefaultProfilePath(), &host) : Profile(options.profile);
+  Profile profile = options.profile.empty() ? OpenUserProfile(DefaultProfilePath(), &host) : Profile(options.profile);
+  // The person's own profile takes this version's vocabulary, as at the desktop program's start;
+  // a profile named on the command line is only read.
+  if (options.profile.empty()) {
+    UpgradeAdvisorVocabulary(profile, Profile((std::filesystem::path(ProgramFolder()) / "KELDRAY.INI").string()),
+                             EarlierVocabularies(ProgramFolder()));
+  }
   DataEntryAdvisor advisor;
   advisor.ReadAdvisorSections(profile, model.cells, host);
   advisor.Match_KeyWords(model.cells, parsed->text);
   const std::vector<AdvisorRow> rows = advisor.CandidateRows(model.cells);
   const bool withValues = !parsed->model.empty();
   if (options.json) {
-    PrintJson(model, SearchWords(parsed->text), rows, withValues);
+    PrintJson(model, advisor, rows, withValues);
   } else {
     PrintRows(model, rows, withValues);
+    // The list says when the words found nothing, and which of them it did not know.
+    if (rows.empty() && !advisor.LastSearch().words.empty() && !advisor.SynonymList().empty()) {
+      std::printf("%s\n", NothingFoundText(advisor.LastSearch().ignored).c_str());
+    }
   }
   return host.Warned() ? kWarned : kSuccess;
 }

@@ -10,7 +10,4 @@ namespace keldray {
 std::string Utf8ToCp1252(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view bytes);
 
-// Appends one code point (at most U+10FFFF) as UTF-8.
-void AppendUtf8(std::string& out, char32_t cp);
-
 }  // namespace keldray

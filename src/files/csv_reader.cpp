@@ -12,6 +12,7 @@
 
 #include "files/cp1252.h"
 #include "files/workbook_parts.h"
+#include "model/utf8.h"
 
 namespace keldray::workbook {
 

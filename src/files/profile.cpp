@@ -216,23 +216,73 @@ std::vector<std::pair<std::string, std::string>> Profile::ReadSection(std::strin
   return entries;
 }
 
+namespace {
+
+// The profile's text for a change; false when the file may not be written. Links, read-only
+// files and anything but a regular file are handled as for every file written.
+bool TextToChange(const std::string& path, std::string& text) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::exists(status)) {
+    return fs::is_regular_file(status) && !IsReadOnlyFile(path) && ReadWholeFile(path, kMaxProfileSize, text).ok;
+  }
+  return status.type() == fs::file_type::not_found;
+}
+
+}  // namespace
+
 bool Profile::Write(std::string_view section, std::string_view key, std::string_view value) {
   section = Trim(section);
   key = Trim(key);
   if (!Storable(section, key, value)) return false;
+  std::string text;
+  if (!TextToChange(path_, text)) return false;
+  SetValue(text, section, key, value);
+  return ReplaceFile(path_, text).ok;
+}
 
-  // Links, read-only files and anything but a regular file are handled as for every file written.
+std::vector<std::string> Profile::SectionLines(std::string_view section) const {
+  std::vector<std::string> body;
   std::string text;
   std::error_code ec;
-  const fs::file_status status = fs::status(path_, ec);
-  if (fs::exists(status)) {
-    if (!fs::is_regular_file(status) || IsReadOnlyFile(path_)) return false;
-    if (!ReadWholeFile(path_, kMaxProfileSize, text).ok) return false;
-  } else if (status.type() != fs::file_type::not_found) {
-    return false;
-  }
+  if (!fs::is_regular_file(path_, ec) || !ReadWholeFile(path_, kMaxProfileSize, text).ok) return body;
+  const std::vector<Line> lines = SplitLines(text);
+  const Location at = Find(text, lines, Trim(section), {});
+  for (int i = at.header + 1; at.header >= 0 && i <= at.lastFilled; ++i) body.emplace_back(LineText(text, lines[i]));
+  return body;
+}
 
-  SetValue(text, section, key, value);
+bool Profile::WriteSection(std::string_view section, const std::vector<std::string>& body) {
+  section = Trim(section);
+  if (!Storable(section, "K", "")) return false;
+  for (const std::string& line : body) {
+    if (line.find_first_of("\r\n") != std::string::npos) return false;
+  }
+  std::string text;
+  if (!TextToChange(path_, text)) return false;
+  const std::vector<Line> lines = SplitLines(text);
+  const Location at = Find(text, lines, section, {});
+  const std::string_view eol = LineBreakOf(text);
+  std::string joined;
+  for (const std::string& line : body) joined.append(line).append(eol);
+  if (at.header >= 0) {
+    const Line& header = lines[at.header];
+    const Line& last = lines[at.lastFilled];
+    std::size_t begin = header.end, end = last.end;
+    if (header.end == header.textEnd) joined.insert(0, eol);  // the header ended the file
+    if (at.lastFilled == at.header) end = begin;
+    // Keep the file's own ending: no line break after the last line when it had none.
+    if (last.end == last.textEnd && at.lastFilled != at.header && !joined.empty())
+      joined.resize(joined.size() - eol.size());
+    text.replace(begin, end - begin, joined);
+  } else {
+    if (!lines.empty()) {
+      const Line& last = lines.back();
+      if (last.end == last.textEnd) text.append(eol);
+      if (!Trim(LineText(text, last)).empty()) text.append(eol);
+    }
+    text.append("[").append(section).append("]").append(eol).append(joined);
+  }
   return ReplaceFile(path_, text).ok;
 }
 

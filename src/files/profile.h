@@ -51,6 +51,14 @@ class Profile {
   // or ";".
   bool Write(std::string_view section, std::string_view key, std::string_view value);
 
+  // The section's lines after its header up to its last line that is not blank, as written
+  // (comments included, line breaks not). Empty when the file or the section is missing.
+  std::vector<std::string> SectionLines(std::string_view section) const;
+  // Puts lines in place of those SectionLines gives, or adds the section at the end of the file;
+  // every other line stays as it was, byte for byte, and the file is replaced whole as by Write.
+  // False, with the file untouched, when it cannot be written or a line holds a line break.
+  bool WriteSection(std::string_view section, const std::vector<std::string>& lines);
+
  private:
   std::string path_;
 };

@@ -113,7 +113,8 @@ TEST_F(AdvisorTest, EachFurtherWordKeepsOnlyTheCellsItFindsToo) {
   EXPECT_EQ(Search("DEBT EQ"), (std::vector<int>{kNetDebtOpening}));
   EXPECT_EQ(Search("debt eq"), (std::vector<int>{kNetDebtOpening}));  // read in capitals
   EXPECT_EQ(Search("debt and"), (std::vector<int>{kDebtors, kNetDebtOpening}));
-  EXPECT_EQ(Search("TURNOVER DEBTORS"), std::vector<int>{});
+  // Words that share no field: each one's fields, where once the list went empty.
+  EXPECT_EQ(Search("TURNOVER DEBTORS"), (std::vector<int>{kRevenue, kDebtors}));
   // The match mark never outlives the search, and the other users' marks are left alone.
   model.cells[kRevenue].Marks |= marks::Explained | marks::Candidate;
   Search("EQUITY");
@@ -139,7 +140,7 @@ TEST_F(AdvisorTest, KeywordsAreSearchedInCharacterOrderWhateverTheirKeys) {
   EXPECT_EQ(Search("ZULU"), (std::vector<int>{kDebtors}));
   EXPECT_EQ(Search("DEBTORS"), (std::vector<int>{kDebtors, kTradeCreditors}));
   EXPECT_EQ(Search("DEBTORS-"), (std::vector<int>{kTradeCreditors}));
-  EXPECT_EQ(Search("DEBS"), std::vector<int>{});
+  EXPECT_EQ(Search("DEBTORX"), std::vector<int>{});
   EXPECT_EQ(Search("BETA"), std::vector<int>{});
 }
 
@@ -150,7 +151,8 @@ TEST_F(AdvisorTest, AnEmptySearchListsTheThirtyEnterableCells) {
   Search("DEBT");
   EXPECT_EQ(Search(""), enterable);
   Search("DEBT");
-  EXPECT_EQ(Search(" &/- "), enterable);  // separators only
+  EXPECT_EQ(Search(" ,/- "), enterable);    // separators only
+  EXPECT_EQ(Search(" & "), Search("and"));  // a lone "&" is the word AND
 }
 
 TEST_F(AdvisorTest, TheListIsDrawnAnewWhenTheCandidatesChangeNotOnlyTheirNumber) {

@@ -39,15 +39,17 @@ TEST_F(AdvisorCommandTest, PrintsTheRowsAsTheWindowListsThem) {
   const CliRun text = Cli("advisor debt");
   EXPECT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.err, "");
+  // DEBT is Net Debt's keyword and only begins Debtors': Net Debt first.
   EXPECT_EQ(text.out,
+            "Net Debt Opening                          #44\n"
             "Debtors                                   #31\n"
-            "            Trade debtors \"UK\"\n"
-            "Net Debt Opening                          #44\n");
+            "            Trade debtors \"UK\"\n");
 
   const CliRun json = Cli("advisor Trade DEBT --json");
   EXPECT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.out,
-            "{\"words\":[\"TRADE\",\"DEBT\"],\"rows\":[{\"kind\":\"field\",\"cell\":31,\"text\":\"Debtors\"},"
+            "{\"words\":[\"TRADE\",\"DEBT\"],\"ignored\":[],\"rows\":[{\"kind\":\"field\",\"cell\":31,"
+            "\"text\":\"Debtors\",\"score\":2.248,\"matched\":[\"TRADE\",\"DEBT\"]},"
             "{\"kind\":\"synonym\",\"cell\":31,\"text\":\"Trade debtors \\\"UK\\\"\"}]}\n");
 
   // No words: the enterable fields the vocabulary lists.
@@ -65,7 +67,7 @@ TEST_F(AdvisorCommandTest, ShowsTheValuesOfAGivenModel) {
   EXPECT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.out, "Debtors                                   #31  250\n            Trade debtors \"UK\"\n");
   const CliRun json = Cli("--json advisor --model M.FIN debtors");
-  EXPECT_NE(json.out.find("{\"kind\":\"field\",\"cell\":31,\"text\":\"Debtors\",\"value\":250}"), std::string::npos)
+  EXPECT_NE(json.out.find("{\"kind\":\"field\",\"cell\":31,\"text\":\"Debtors\",\"value\":250,"), std::string::npos)
       << json.out;
 }
 
@@ -75,6 +77,25 @@ TEST_F(AdvisorCommandTest, TheShippedVocabularyAnswersABookkeepersQuestion) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Net Debt Opening                          #44\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("            Bank loans and overdrafts, borrowings\n"), std::string::npos);
+}
+
+// Words nobody foresaw are skipped, not fatal: each field row says which words found it and how
+// strongly, and the top level which words were not known.
+TEST_F(AdvisorCommandTest, ExplainsTheRankedListInJson) {
+  testing::WriteFileBytes(profile, kVocabulary);
+  const CliRun json = Cli("advisor Überweisung TRADE debtors --json");
+  EXPECT_EQ(json.status, 0) << json.err;
+  // TRADE names Debtors and Revenue, DEBTORS only Debtors: Debtors first, with both words.
+  EXPECT_EQ(json.out,
+            "{\"words\":[\"ÜBERWEISUNG\",\"TRADE\",\"DEBTORS\"],\"ignored\":[\"ÜBERWEISUNG\"],\"rows\":["
+            "{\"kind\":\"field\",\"cell\":31,\"text\":\"Debtors\",\"score\":3.303,\"matched\":[\"TRADE\",\"DEBTORS\"]},"
+            "{\"kind\":\"synonym\",\"cell\":31,\"text\":\"Trade debtors \\\"UK\\\"\"},"
+            "{\"kind\":\"field\",\"cell\":9,\"text\":\"Revenue\",\"score\":0.641,\"matched\":[\"TRADE\"]},"
+            "{\"kind\":\"synonym\",\"cell\":9,\"text\":\"Turnover\"}]}\n");
+
+  const CliRun nothing = Cli("advisor malpractice xyz");
+  EXPECT_EQ(nothing.status, 0) << nothing.err;
+  EXPECT_EQ(nothing.out, "Nothing found. Not known: MALPRACTICE, XYZ\n");
 }
 
 TEST_F(AdvisorCommandTest, FailuresSayWhatWentWrong) {

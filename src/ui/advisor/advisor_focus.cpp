@@ -69,6 +69,7 @@ bool frmHelpDataEntry::CurGotFocus(AdvisorBox* box) {
   }
   box->SetCell(cell);
   selectedRow_ = i;
+  ShowWhy();
   ShowHelpFieldState();
   helpField_->setEnabled(true);
   return true;

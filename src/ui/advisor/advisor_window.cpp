@@ -120,6 +120,11 @@ void frmHelpDataEntry::createList() {
   Tag(scrollBar_, 'J');
   scrollBar_->hide();
   connect(scrollBar_, &QScrollBar::valueChanged, this, &frmHelpDataEntry::ScrollChanged);
+  // Between the list and the buttons: so that a ranked list can be trusted, it says why.
+  why_ = new QLabel(this);
+  why_->setObjectName(QStringLiteral("lblWhy"));
+  why_->setGeometry(TwipsRect(240, 5175, 7335, 210));
+  why_->setFont(Arial(8.25));
 }
 
 void frmHelpDataEntry::createButtons() {
@@ -170,6 +175,10 @@ void frmHelpDataEntry::Open() {
   host_.screens().Push("FH");
   if (!loaded_) Load();
   ShowInFront();
+  // The first thing a person does here is type. The key-word box shows no cell, so the focus
+  // that returns after the command comes back here too.
+  host_.model().CurrentCell = -1;
+  keyWord_->setFocus(Qt::OtherFocusReason);
 }
 
 void frmHelpDataEntry::Load() {
@@ -191,19 +200,24 @@ void frmHelpDataEntry::Unload() {
 
 void frmHelpDataEntry::Match_KeyWords() {
   note_->setText(QString::fromStdString(AdvisorNote(host_.model(), keyWord_->text().toStdString())));
-  if (!advisor_.Match_KeyWords(host_.model().cells, keyWord_->text().toStdString())) return;
-  ScrollTo(0);
+  if (advisor_.Match_KeyWords(host_.model().cells, keyWord_->text().toStdString())) {
+    ScrollTo(0);
+  } else {
+    ShowNotes();  // the same list, but other words may have found it
+  }
 }
 
 void frmHelpDataEntry::Show_Candidates() {
   Model& model = host_.model();
   const AdvisorPage page = advisor_.Show_Candidates(model.cells, scrollBar_->value());
   fieldRowsShown_ = page.fieldRowsShown;
+  listEmpty_ = page.rowCount == 0;
   for (int i = 1; i <= kAdvisorRows; ++i) {
     if (i > static_cast<int>(page.rows.size())) {
       ClearRow(i);
       continue;
     }
+
     const AdvisorRow& row = page.rows[static_cast<std::size_t>(i - 1)];
     AdvisorBox* value = Cur(i);
     if (row.kind == AdvisorRow::Kind::Field) {
@@ -231,6 +245,21 @@ void frmHelpDataEntry::Show_Candidates() {
   }
   selectedRow_ = 0;
   ShowHelpFieldState();
+  ShowNotes();
+}
+
+void frmHelpDataEntry::ShowNotes() {
+  const RankedResult& search = advisor_.LastSearch();
+  if (listEmpty_) {
+    Des(1)->setText(search.words.empty() ? QString() : QString::fromStdString(NothingFoundText(search.ignored)));
+  }
+  ShowWhy();
+}
+
+void frmHelpDataEntry::ShowWhy() {
+  int cell = selectedRow_ > 0 ? Cur(selectedRow_)->Cell() : -1;
+  for (int i = 1; cell < 1 && i <= kAdvisorRows; ++i) cell = Cur(i)->Cell();
+  why_->setText(QString::fromStdString(MatchText(advisor_.LastSearch(), cell)));
 }
 
 void frmHelpDataEntry::ClearRow(int row) {

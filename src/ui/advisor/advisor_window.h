@@ -55,6 +55,8 @@ class frmHelpDataEntry : public ViewWindow {
   AdvisorBox* Cur(int index) const { return cur_[static_cast<std::size_t>(index)]; }
   QLineEdit* Des(int index) const { return des_[static_cast<std::size_t>(index)]; }
   QLineEdit* KeyWord() const { return keyWord_; }
+  // Why the highlighted field is listed: the words that found it and those that did not.
+  QLabel* Why() const { return why_; }
   QScrollBar* ScrollBar() const { return scrollBar_; }
   QLabel* Note() const { return note_; }
   int FieldRowsShown() const { return fieldRowsShown_; }
@@ -92,6 +94,10 @@ class frmHelpDataEntry : public ViewWindow {
   void Dummy_txtCur_GotFocus(int sentinel);
   bool KeyWordKeyDown(QKeyEvent* event);
   void ShowHelpFieldState();
+  // The highlighted field: the row that last had the focus, else the first field row.
+  void ShowWhy();
+  // What the list says besides its rows: that nothing was found, and why a field is there.
+  void ShowNotes();
   // Gives the focus to a control once the present focus event is over.
   void FocusLater(QWidget* control);
   bool TabStop(int row) const;
@@ -99,10 +105,12 @@ class frmHelpDataEntry : public ViewWindow {
   DataEntryAdvisor advisor_;
   bool loaded_ = false;
   int fieldRowsShown_ = 0;
+  bool listEmpty_ = false;   // the last search listed nothing: row 1 says so
   int selectedRow_ = 0;      // the value box that last had the focus; 0 = none since the last drawing
   bool leavingRow_ = false;  // the focus is leaving a value box of the list
 
   QLineEdit* keyWord_ = nullptr;
+  QLabel* why_ = nullptr;
   std::array<AdvisorBox*, kAdvisorRows + 2> cur_{};
   std::array<QLineEdit*, kAdvisorRows + 1> des_{};  // 1 to 14
   QScrollBar* scrollBar_ = nullptr;

@@ -6,7 +6,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 
+#include "advisor/vocabulary_upgrade.h"
 #include "files/model_document.h"
 #include "files/places.h"
 #include "files/startup.h"
@@ -104,6 +106,9 @@ void StartProgram(QtHost& host, frmDuPont& main, frmAbout& about, const QString&
   CentreForm(&main);
   host.screens().Reset();
   CopySamplesOnFirstRun(host.profile(), host, ProgramFolder(), UserModelsFolder());
+  // A profile an earlier version seeded takes this version's advisor vocabulary.
+  UpgradeAdvisorVocabulary(host.profile(), Profile((std::filesystem::path(ProgramFolder()) / "KELDRAY.INI").string()),
+                           EarlierVocabularies(ProgramFolder()));
   host.recentFiles().Load(host.profile());
   main.ShowRecentFiles();
   main.OwnerLabel()->setText(QString::fromStdString(host.profile().Read("Defaults", "Owner")));

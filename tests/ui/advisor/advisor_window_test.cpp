@@ -166,6 +166,47 @@ TEST_F(AdvisorWindowTest, TypingNarrowsTheListAtEachKeystroke) {
   EXPECT_FALSE(HelpField()->isEnabled());
 }
 
+TEST_F(AdvisorWindowTest, OpensReadyForTypingAndSaysWhyAFieldIsListed) {
+  Open();
+  EXPECT_TRUE(advisor->KeyWord()->hasFocus());
+  QLabel* why = advisor->Why();
+  EXPECT_TRUE(why->text().isEmpty());  // nothing typed, nothing to explain
+
+  // A word nobody foresaw no longer empties the list; the best field comes first.
+  QTest::keyClicks(advisor->KeyWord(), "Malpractice rent received");
+  Settle();
+  EXPECT_EQ(Description(1), "Sundry Income");
+  EXPECT_EQ(why->text().toStdString(), "Found by: RENT, RECEIVED.  Not used: MALPRACTICE");
+  // The highlighted field is the row in hand: Fixed Expenses, found by RENT alone.
+  int rent = 1;
+  while (rent <= kAdvisorRows && advisor->Cur(rent)->Cell() != kFixedExpenses) ++rent;
+  ASSERT_LE(rent, kAdvisorRows);
+  advisor->Cur(rent)->setFocus(Qt::TabFocusReason);
+  Settle();
+  EXPECT_EQ(why->text().toStdString(), "Found by: RENT.  Not used: MALPRACTICE, RECEIVED");
+
+  // Words that find nothing say so in the list.
+  advisor->KeyWord()->setText("xqzt vvrw");
+  Settle();
+  EXPECT_EQ(advisor->FieldRowsShown(), 0);
+  EXPECT_EQ(Description(1), "Nothing found. Not known: XQZT, VVRW");
+  EXPECT_FALSE(advisor->Cur(1)->focusPolicy() & Qt::TabFocus);
+  EXPECT_TRUE(why->text().isEmpty());
+
+  // Hidden while a row had the focus and opened again: the key-word box has it.
+  advisor->KeyWord()->setText("turnover");
+  Settle();
+  advisor->Cur(1)->setFocus(Qt::TabFocusReason);
+  Settle();
+  ASSERT_EQ(model().CurrentCell, kRevenue);
+  advisor->hide();
+  Open();
+  // (The offscreen platform may leave no window active here: the box the window gives the focus
+  // to when it is active is what counts.)
+  EXPECT_EQ(advisor->focusWidget(), advisor->KeyWord());
+  EXPECT_EQ(model().CurrentCell, -1);
+}
+
 TEST_F(AdvisorWindowTest, AFigureTypedInTheAdvisorIsEnteredAndShownOnTheChart) {
   Open();
   QTest::keyClicks(advisor->KeyWord(), "turnover");
