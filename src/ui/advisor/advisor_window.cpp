@@ -25,8 +25,11 @@ namespace {
 // Twips.
 // Taller than the list and buttons alone need by the two lines of the note between them.
 constexpr int kNoteHeight = 390;
-constexpr int kWidth = 7815, kHeight = 6000 + kNoteHeight;
-constexpr int kButtonTop = 5400 + kNoteHeight;
+constexpr int kWhyTop = 5175, kWhyHeight = 210;
+// The note on a calculated figure stands under the line that says why a field was found.
+constexpr int kNoteTop = kWhyTop + kWhyHeight + 30;
+constexpr int kWidth = 7815, kHeight = 6000 + kNoteHeight + kWhyHeight;
+constexpr int kButtonTop = 5400 + kNoteHeight + kWhyHeight;
 constexpr int kRowY[kAdvisorRows + 1] = {0,    100,  410,  720,  1030, 1340, 1650, 1960,
                                          2270, 2575, 2890, 3200, 3510, 3820, 4130};
 constexpr int kTopSentinelY = 360, kBottomSentinelY = 4080;
@@ -110,7 +113,7 @@ void frmHelpDataEntry::createList() {
   // Under the list: what the words mean when they name a figure of the chart, not an account.
   note_ = new QLabel(this);
   note_->setObjectName(QStringLiteral("lblNote"));
-  note_->setGeometry(TwipsRect(240, 5220, 7335, kNoteHeight));
+  note_->setGeometry(TwipsRect(240, kNoteTop, 7335, kNoteHeight));
   note_->setFont(Arial(7.5));
   note_->setWordWrap(true);
   Tag(note_, 'J');
@@ -123,7 +126,7 @@ void frmHelpDataEntry::createList() {
   // Between the list and the buttons: so that a ranked list can be trusted, it says why.
   why_ = new QLabel(this);
   why_->setObjectName(QStringLiteral("lblWhy"));
-  why_->setGeometry(TwipsRect(240, 5175, 7335, 210));
+  why_->setGeometry(TwipsRect(240, kWhyTop, 7335, kWhyHeight));
   why_->setFont(Arial(8.25));
 }
 
