@@ -122,13 +122,15 @@ TEST_F(DownloadCommandTest, NoDownloadWritesThroughALink) {
   for (const char* name : {"README.txt", "catalog.txt"}) fs::create_symlink(dir.File("bashrc"), folder / name);
 
   const CliRun run = Cli({"--library", Base(), "--to", To()});
-  ASSERT_EQ(run.out.size(), 3u) << run.err;
+  const Lines err = SplitLines(QByteArray::fromStdString(run.err));
+  ASSERT_EQ(err.size(), 3u) << run.err;
   for (int i = 0; i < 2; ++i) {
     const std::string name = i == 0 ? "README.txt" : "catalog.txt";
-    EXPECT_EQ(run.out[size_t(i)], name + " copy error: 0 " + (folder / name).string() +
-                                      " is a symbolic link: a downloaded file is never written through one.");
+    EXPECT_EQ(err[size_t(i)], name + " copy error: " + (folder / name).string() +
+                                  " is a symbolic link: a downloaded file is never written through one.");
     EXPECT_TRUE(fs::is_symlink(folder / name));
   }
+  EXPECT_EQ(err[2], "The catalogue could not be fetched: nothing else was downloaded.");
   EXPECT_EQ(testing::ReadFileBytes(dir.File("bashrc")), "mine\n");
 }
 
@@ -138,6 +140,7 @@ TEST_F(DownloadCommandTest, ARunIsBoundedInTimeFilesAndBytes) {
     std::string settings;
     std::string catalogue;
     Lines out;  // after README.txt and catalog.txt
+    Lines err;  // what failed, was skipped or stopped the run
     int exitCode;
   };
   // What is left of a run of 1 MiB after the read-me and the catalogue of the case below.
@@ -147,34 +150,35 @@ TEST_F(DownloadCommandTest, ARunIsBoundedInTimeFilesAndBytes) {
       {"a server that trickles a byte at a time meets the file's deadline",
        "DownloadFileDeadline=2\r\n",
        "DRIP.FIN\nA.FIN\n",
-       {"DRIP.FIN copy error: 4 The file took longer than the 2 s allowed for it.", "A.FIN copied",
-        "1 of 2 new files copied, 1 failed, 0 catalogue names skipped."},
+       {"A.FIN copied", "1 of 2 new files copied, 1 failed, 0 catalogue names skipped."},
+       {"DRIP.FIN copy error: 4 The file took longer than the 2 s allowed for it."},
        1},
       {"and the run's deadline ends the run",
        "DownloadRunDeadline=2\r\n",
        "DRIP.FIN\nA.FIN\n",
+       {"0 of 2 new files copied, 1 failed, 0 catalogue names skipped."},
        {"DRIP.FIN copy error: 4 The download stopped: the run took longer than the 2 s allowed for it.",
-        "The download stopped: the run took longer than the 2 s allowed for it.",
-        "0 of 2 new files copied, 1 failed, 0 catalogue names skipped."},
+        "The download stopped: the run took longer than the 2 s allowed for it."},
        1},
       {"at most so many files a run",
        "DownloadMostFiles=2\r\n",
        "A.FIN\nB.FIN\nC.FIN\nD.FIN\n",
-       {"A.FIN copied", "B.FIN copied", "2 more new files are left for the next run: one run fetches at most 2 files.",
-        "2 of 2 new files copied, 0 failed, 0 catalogue names skipped."},
+       {"A.FIN copied", "B.FIN copied", "2 of 2 new files copied, 0 failed, 0 catalogue names skipped."},
+       {"2 more new files are left for the next run: one run fetches at most 2 files."},
        1},
       {"at most so many bytes a run",
        "DownloadMostMegabytes=1\r\n",
        "BIG.pdf\nA.FIN\n",
+       {"0 of 2 new files copied, 1 failed, 0 catalogue names skipped."},
        {"BIG.pdf copy error: 299 The file is larger than the " + std::to_string(budgetLeft) + " bytes allowed for it.",
-        "The download stopped: one run fetches at most 1 MiB; the rest is left for the next run.",
-        "0 of 2 new files copied, 1 failed, 0 catalogue names skipped."},
+        "Keldray: The download stopped: one run fetches at most 1 MiB; the rest is left for the next run.",
+        "The download stopped: one run fetches at most 1 MiB; the rest is left for the next run."},
        1},
       {"a name twice is fetched once",
        "",
        "A.FIN 1\nA.FIN 2\n",
-       {"\"A.FIN\" skipped: named again in the catalogue", "A.FIN copied",
-        "1 of 1 new files copied, 0 failed, 1 catalogue names skipped."},
+       {"A.FIN copied", "1 of 1 new files copied, 0 failed, 1 catalogue names skipped."},
+       {"\"A.FIN\" skipped: named again in the catalogue"},
        1},
   };
   server.Trickle("DRIP.FIN", 300);
@@ -188,6 +192,7 @@ TEST_F(DownloadCommandTest, ARunIsBoundedInTimeFilesAndBytes) {
     const CliRun run = Cli({"--library", Base(), "--to", To()});
     ASSERT_GE(run.out.size(), 2u) << run.err;
     EXPECT_EQ(Lines(run.out.begin() + 2, run.out.end()), c.out) << run.err;
+    EXPECT_EQ(SplitLines(QByteArray::fromStdString(run.err)), c.err);
     EXPECT_EQ(run.exitCode, c.exitCode);
     for (const char* name : {"DRIP.FIN", "BIG.pdf"}) EXPECT_FALSE(fs::exists(folder / name)) << name;
   }
@@ -203,12 +208,12 @@ TEST_F(DownloadCommandTest, AFullDiskStopsTheRunAfterOneMessage) {
   for (const char* name : {"A.FIN", "B.FIN", "C.FIN"}) server.Put(name, std::string(60 << 10, name[0]));
   const CliRun run = Cli({"--library", Base(), "--to", To()});
   ::umount2(folder.c_str(), MNT_DETACH);
-  EXPECT_EQ(run.out, (Lines{"README.txt copied", "catalog.txt copied", "A.FIN copy error: 0 No space left on device",
-                            "The download stopped: A.FIN could not be stored.",
+  EXPECT_EQ(run.out, (Lines{"README.txt copied", "catalog.txt copied",
                             "0 of 3 new files copied, 1 failed, 0 catalogue names skipped."}));
   EXPECT_EQ(run.exitCode, 1);
   // One message, and B.FIN and C.FIN were never asked for.
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+  EXPECT_EQ(SplitLines(QByteArray::fromStdString(run.err)),
+            (Lines{"A.FIN copy error: No space left on device", "The download stopped: A.FIN could not be stored."}));
   EXPECT_EQ(server.Requests(), (std::vector<std::string>{"README.txt", "catalog.txt", "A.FIN"}));
 }
 

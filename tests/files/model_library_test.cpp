@@ -226,7 +226,7 @@ TEST(ReadmeTextTest, ReadingIsBoundedAndSaysWhyItFailed) {
   std::string text = "untouched";
   EXPECT_NE(ReadReadme(dir.File("missing.txt"), text), "");
   testing::WriteFileBytes(dir.File("BIG.txt"), std::string((std::size_t{4} << 20) + 1, 'x'));
-  EXPECT_EQ(ReadReadme(dir.File("BIG.txt"), text), "The file is too large.");
+  EXPECT_EQ(ReadReadme(dir.File("BIG.txt"), text), "The file is too large: this program reads at most 4 MiB of it.");
   EXPECT_EQ(text, "untouched");
   testing::WriteFileBytes(dir.File("README.txt"), "line\r\n");
   EXPECT_EQ(ReadReadme(dir.File("README.txt"), text), "");
