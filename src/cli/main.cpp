@@ -109,10 +109,10 @@ bool ProfileIsThere(const std::string& path) {
 
 int Run(Options& options, const std::string& command, Arguments args) {
   if (!options.profile.empty() && !ProfileIsThere(options.profile)) return kUsage;
-  if (std::ranges::find(kJsonCommands, command) != std::end(kJsonCommands)) {
-    const auto removed = std::ranges::remove(args, std::string("--json"));
-    if (!removed.empty()) options.json = true;
-    args.erase(removed.begin(), removed.end());
+  if (std::find(std::begin(kJsonCommands), std::end(kJsonCommands), command) != std::end(kJsonCommands)) {
+    const auto removed = std::remove(args.begin(), args.end(), std::string("--json"));
+    if (removed != args.end()) options.json = true;
+    args.erase(removed, args.end());
   }
   if (command == "new") return RunNew(options, args);
   if (command == "show") return RunShow(options, args);
