@@ -43,7 +43,7 @@ RowPlace PlaceRow(PanelStyle style, int k) {
     case PanelStyle::Detail:  // caption above a grey box, a row every 365 twips
       return {{30, 30 + 365 * k, 1035, 150}, {30, 180 + 365 * k, 1035, 210}};
     case PanelStyle::Factor:  // caption left with room to be read whole, figure right-aligned beside it
-      return {{60, 60 + 240 * k, 830, 210}, {880, 60 + 240 * k, 860, 210}};
+      return {{60, 60 + 240 * k, 900, 210}, {940, 60 + 240 * k, 800, 210}};
     case PanelStyle::Result:  // caption, box, rule, caption, box
       return {{60, 30 + 570 * k, 975, 240}, {60, 300 + 570 * k, 975, 210}};
     default: {  // the ratio panel: three captioned boxes
@@ -178,6 +178,7 @@ void frmDuPont::createChartPanels() {
           QLabel* caption = addCaption(panel, QStringLiteral("lblFA_%1").arg(b.index), b.caption, place.caption[0],
                                        place.caption[1], place.caption[2], place.caption[3]);
           if (def.style == PanelStyle::Factor) caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+          caption->setProperty(Resizer::kCaptionGroup, int(def.style));
           addBox(panel, b.index, place.box[0], place.box[1], place.box[2], place.box[3]);
         }
         if (def.style == PanelStyle::Result || def.style == PanelStyle::Ratio) Rule(panel, 0, 585, def.width);

@@ -17,6 +17,28 @@ CellBox::CellBox(QWidget* parent, BoxHandlers& handlers, const QString& screen, 
   setTextMargins(0, 0, 2, 0);
   // F1 opens the topic of the cell; a window may give its box another.
   if (const int topic = CellHelpTopic(cell); topic > 0) setProperty("helpTopic", topic);
+  connect(this, &QLineEdit::textChanged, this, &CellBox::MatchSelectionLook);
+}
+
+// A box being typed into holds a run of spaces, selected so that the first key replaces it: shown
+// in the selection colour it reads as a solid bar, so a blank selection is drawn in the box's own
+// colours and only the caret shows.
+void CellBox::MatchSelectionLook() {
+  const bool blank = text().trimmed().isEmpty();
+  QPalette look = palette();
+  const QPalette usual = QApplication::palette(this);
+  const QColor highlight = blank ? look.color(QPalette::Base) : usual.color(QPalette::Highlight);
+  const QColor highlightedText = blank ? look.color(QPalette::Text) : usual.color(QPalette::HighlightedText);
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    look.setColor(group, QPalette::Highlight, highlight);
+    look.setColor(group, QPalette::HighlightedText, highlightedText);
+  }
+  if (look != palette()) setPalette(look);
+}
+
+void CellBox::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) MatchSelectionLook();  // a new colour scheme
 }
 
 void CellBox::focusInEvent(QFocusEvent* event) {

@@ -30,8 +30,11 @@ class CellBox : public QLineEdit {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void MatchSelectionLook();
+
   BoxHandlers& handlers_;
   QString screen_;
   int index_;

@@ -75,6 +75,30 @@ void Resizer::Apply() {
                           int(std::lround(g.width() * scaleX_)), int(std::lround(g.height() * scaleY_)));
     if (d.pointSize > 0) FitCaption(d.widget, std::max(1.0, d.pointSize * fontScale));
   }
+  MatchCaptionGroups();
+}
+
+// Captions read side by side as one list look wrong when one of them alone is smaller: every
+// member of a group takes the size of its smallest.
+void Resizer::MatchCaptionGroups() {
+  QHash<QString, qreal> smallest;
+  for (const Design& d : designs_) {
+    if (!d.widget || d.pointSize <= 0) continue;
+    const QString group = d.widget->property(kCaptionGroup).toString();
+    if (group.isEmpty()) continue;
+    const qreal size = d.widget->font().pointSizeF();
+    const auto found = smallest.constFind(group);
+    if (found == smallest.cend() || size < *found) smallest[group] = size;
+  }
+  if (smallest.isEmpty()) return;
+  for (const Design& d : designs_) {
+    if (!d.widget || d.pointSize <= 0) continue;
+    const auto found = smallest.constFind(d.widget->property(kCaptionGroup).toString());
+    if (found == smallest.cend() || d.widget->font().pointSizeF() <= *found) continue;
+    QFont font = d.widget->font();
+    font.setPointSizeF(*found);
+    d.widget->setFont(font);
+  }
 }
 
 }  // namespace keldray

@@ -14,9 +14,12 @@ namespace keldray {
 // Keeps every control's place, size and font proportional to its window's client area: the
 // design geometry of each child is recorded once, and every resize scales it. A caption that would
 // not fit its box at the proportional font size gets the largest size at which it fits (unless the
-// control's "clipped" property says its text is meant to be cut at its edge).
+// control's "clipped" property says its text is meant to be cut at its edge). Controls whose
+// kCaptionGroup property names the same group all take the smallest of their fitted sizes.
 class Resizer : public QObject {
  public:
+  static constexpr const char* kCaptionGroup = "captionGroup";
+
   // Records the children of client as they stand now, at the design size.
   explicit Resizer(QWidget* client);
 
@@ -35,6 +38,7 @@ class Resizer : public QObject {
     qreal pointSize;
   };
   void Apply();
+  void MatchCaptionGroups();
 
   QWidget* client_;
   QSize designSize_;

@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -97,6 +100,14 @@ TEST_F(MainWindowTest, EscEnterAndBlank) {
 
   CellBox* sundry = Enter(82);  // zero: the placeholder gives way to the blank
   EXPECT_EQ(sundry->text(), QString(11, ' '));
+  // Selected so the first key replaces it, but drawn as an empty box with a caret, not a bar.
+  const QColor bar = QApplication::palette().color(QPalette::Highlight);
+  const QImage blank = sundry->grab().toImage();
+  int barPixels = 0;
+  for (int y = 0; y < blank.height(); ++y) {
+    for (int x = 0; x < blank.width(); ++x) barPixels += blank.pixelColor(x, y) == bar;
+  }
+  EXPECT_EQ(barPixels, 0);
   QTest::keyClick(sundry, Qt::Key_Return);  // a blank box enters nothing
   Leave(sundry);
   EXPECT_EQ(sundry->text(), ". . . . . .");
@@ -326,6 +337,20 @@ TEST_F(MainWindowTest, CaptionsFitTheirBoxesAtEverySize) {
     window.resize(outer + design * scale);
     QApplication::processEvents();
     ASSERT_EQ(window.centralWidget()->size(), design * scale);
+    // Captions listed together share one size, even where one alone had to shrink to fit.
+    for (const QSize odd : {design * scale, QSize(int(design.width() * scale * 1.13), int(design.height() * scale))}) {
+      window.resize(outer + odd);
+      QApplication::processEvents();
+      QMap<int, QSet<qreal>> sizes;
+      for (QLabel* label : window.centralWidget()->findChildren<QLabel*>()) {
+        const QVariant group = label->property("captionGroup");
+        if (group.isValid()) sizes[group.toInt()].insert(label->font().pointSizeF());
+      }
+      EXPECT_GE(sizes.size(), 4);
+      for (const QSet<qreal>& group : sizes) EXPECT_EQ(group.size(), 1) << odd.width() << "x" << odd.height();
+    }
+    window.resize(outer + design * scale);
+    QApplication::processEvents();
     int captions = 0;
     for (QLabel* label : window.centralWidget()->findChildren<QLabel*>()) {
       if (!label->isVisible() || label->text().isEmpty() || label->text().startsWith('-')) continue;  // fillers
