@@ -14,6 +14,7 @@
 #include "ui/host/cell_box.h"
 #include "ui/chart/main_window.h"
 #include "ui/kit/colour_table.h"
+#include "ui/kit/picture_button.h"
 #include "ui/kit/twips.h"
 
 namespace keldray {
@@ -84,6 +85,25 @@ TEST_F(SchemeTest, ButtonPicturesFollowTheWindowSize) {
   QApplication::processEvents();
   EXPECT_EQ(window.Button(0)->property("picture").toString(), "/keyboard-big.gif");
   EXPECT_EQ(window.Button(1)->property("picture").toString(), "/delta-small.gif");
+}
+
+TEST_F(SchemeTest, ButtonPicturesShowTheButtonAroundTheirShape) {
+  window.show();
+  host.model().EnterDataEntryMode();  // the keyboard in sight
+  for (const QSize size : {QSize(23000, 15000), QSize(25000, 10000)}) {
+    window.resize(size / kTwipsPerPixel);
+    QApplication::processEvents();
+    for (int b : {0, 1}) {
+      auto* button = static_cast<PictureButton*>(window.Button(b));
+      if (!button->isVisible()) continue;
+      const QImage shot = button->grab().toImage();
+      const QRect picture = button->PictureRect();
+      ASSERT_GE(picture.left(), 3);
+      // The picture's corner is the button's own face, as just beside the picture: no square of grey.
+      EXPECT_EQ(shot.pixelColor(picture.topLeft() + QPoint(1, 1)), shot.pixelColor(picture.left() - 2, picture.top() + 1))
+          << button->property("picture").toString().toStdString();
+    }
+  }
 }
 
 // The colour in a picture of a control that stands out most from its background (the top-left pixel),
