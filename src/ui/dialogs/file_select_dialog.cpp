@@ -44,11 +44,18 @@ class FolderList : public QTreeWidget {
 
  protected:
   void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+  // The sideways scroll bar comes only once the names are measured, over the last rows: the
+  // current folder is brought back into sight whenever the list's room changes.
+  void updateGeometries() override {
+    QTreeWidget::updateGeometries();
+    if (QTreeWidgetItem* item = currentItem()) scrollToItem(item);
+  }
 };
 
-// Client area in twips: the dialog is 9285 x 3960 with its border and title bar.
-constexpr int kClientWidth = 9165;
-constexpr int kClientHeight = 3555;
+// Client area in twips, with a margin of kMargin around the three columns.
+constexpr int kMargin = 150;
+constexpr int kClientWidth = 9045 + 2 * kMargin;
+constexpr int kClientHeight = 3435 + 2 * kMargin;
 constexpr int kFolderLabelWidth = 24;  // characters
 
 const QString kInstructions = QStringLiteral("Select the files you wish to combine into the list above.");
@@ -109,7 +116,7 @@ frmFileSelect::frmFileSelect(QtHost& host, QWidget* parent) : ModalForm(host, pa
 }
 
 void frmFileSelect::createFilePanel() {
-  auto* panel = Place(new QFrame(this), "fraFiles", 60, 60, 4380, 3435);
+  auto* panel = Place(new QFrame(this), "fraFiles", kMargin, kMargin, 4380, 3435);
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Raised);
 
@@ -157,7 +164,7 @@ void frmFileSelect::createButtons() {
       {&cmdCancel_, "cmdCancel", "Cancel", 2580},       {&cmdOK_, "cmdOK", "&OK", 3060},
   };
   for (const auto& b : buttons) {
-    *b.button = Place(new QPushButton(QString::fromLatin1(b.caption), this), b.name, 4560, b.y, 1335, 375);
+    *b.button = Place(new QPushButton(QString::fromLatin1(b.caption), this), b.name, kMargin + 4500, kMargin + b.y - 60, 1335, 375);
     // Enter in a list or a box must not run the consolidation.
     (*b.button)->setAutoDefault(false);
   }
@@ -170,9 +177,9 @@ void frmFileSelect::createButtons() {
 }
 
 void frmFileSelect::createChosenList() {
-  lstSelected_ = Place(new QListWidget(this), "lstSelected", 6015, 60, 3090, 2220);
+  lstSelected_ = Place(new QListWidget(this), "lstSelected", kMargin + 5955, kMargin, 3090, 2220);
   lstSelected_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  lblInstructions_ = Place(new QLabel(this), "lblInstructions", 6015, 2340, 3090, 1155);
+  lblInstructions_ = Place(new QLabel(this), "lblInstructions", kMargin + 5955, kMargin + 2280, 3090, 1155);
   lblInstructions_->setWordWrap(true);
   lblInstructions_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

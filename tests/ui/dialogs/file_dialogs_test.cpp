@@ -25,6 +25,7 @@
 #include "ui/dialogs/description_dialog.h"
 #include "ui/dialogs/file_select_dialog.h"
 #include "ui/chart/main_window.h"
+#include "ui/kit/twips.h"
 
 namespace keldray {
 namespace {
@@ -330,6 +331,34 @@ TEST_F(FileSelectDialogTest, FoldersDrivesAndPattern) {
   EXPECT_EQ(fileSelect->Folder().toStdString(), QFileInfo(Folder()).path().toStdString());
   EXPECT_EQ(FileName()->text().toStdString(), "*.TXT");
   Click(fileSelect, "cmdCancel");
+}
+
+TEST_F(FileSelectDialogTest, ControlsStandOffTheEdgesAndTheCurrentFolderIsInSight) {
+  // Deep enough to scroll, with a folder name long enough for a sideways scroll bar; the current
+  // folder last in the list (it has no folders in it) or with a few below it.
+  const QString deep = Folder() + "/Accounts 2026 with a name long enough to scroll sideways/b/c/d/e/f/g/h";
+  ASSERT_TRUE(QDir().mkpath(deep + "/sub1") && QDir().mkpath(deep + "/sub2"));
+  for (const QString& start : {deep + "/sub1", deep}) {
+    SCOPED_TRACE(start.toStdString());
+    model().ModelFolder = start.toStdString();
+    Menu("mnuAdvancedConUnits");
+    ASSERT_TRUE(fileSelect->isVisible());
+    QApplication::processEvents();
+    const int margin = Px(105);
+    for (QWidget* control : fileSelect->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (!control->isVisible()) continue;
+      EXPECT_TRUE(fileSelect->rect().adjusted(margin, margin, -margin, -margin).contains(control->geometry()))
+          << control->objectName().toStdString();
+    }
+    auto* folders = In<QTreeWidget>(fileSelect, "dirList");
+    ASSERT_TRUE(folders->currentItem());
+    EXPECT_EQ(folders->currentItem()->data(0, Qt::UserRole).toString().toStdString(), start.toStdString());
+    // Its whole row in sight (the row runs on sideways past a long name).
+    const QRect row = folders->visualItemRect(folders->currentItem());
+    EXPECT_GE(row.top(), 0);
+    EXPECT_LE(row.bottom(), folders->viewport()->rect().bottom());
+    Click(fileSelect, "cmdCancel");
+  }
 }
 
 TEST_F(FileSelectDialogTest, ConsolidatesTheChosenFilesInOrder) {
