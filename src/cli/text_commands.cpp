@@ -1,6 +1,4 @@
 // keldray-cli export and import: the model as "Keldray Text", and text files read through a profile.
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -18,6 +16,7 @@
 #include "files/text_import.h"
 #include "files/workbook_export.h"
 #include "files/workbook_import.h"
+#include "files/workbook_reader.h"
 #include "model/model.h"
 
 namespace keldray::cli {
@@ -51,12 +50,6 @@ std::optional<ImportArguments> ParseImport(const Arguments& args) {
   return parsed;
 }
 
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  return std::equal(end.begin(), end.end(), text.end() - std::ptrdiff_t(end.size()),
-                    [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
-}
-
 }  // namespace
 
 int RunExport(const Options& options, const Arguments& args) {
@@ -68,7 +61,7 @@ int RunExport(const Options& options, const Arguments& args) {
   CliHost host(options.answer);
   Model model(host);
   if (const int opened = OpenInputModel(model, args[0]); opened != kSuccess) return opened;
-  const bool workbook = EndsWithNoCase(args[1], ".xlsx");
+  const bool workbook = ExtensionOf(args[1]) == ".xlsx";
   if (!(workbook ? ExportWorkbook(model, args[1]) : ExportText(model, args[1]))) return kNotWritten;
   return host.Warned() ? kWarned : kSuccess;
 }
@@ -93,7 +86,7 @@ int RunImport(const Options& options, const Arguments& args) {
     }
   }
   // A .csv without a profile named is a sheet in the spreadsheet's layout.
-  const bool workbook = IsWorkbookName(parsed->text) || (!parsed->profileGiven && EndsWithNoCase(parsed->text, ".csv"));
+  const bool workbook = IsWorkbookName(parsed->text) || (!parsed->profileGiven && ExtensionOf(parsed->text) == ".csv");
   const ImportStatus status = parsed->text == kStandardInput
                                   ? ImportTextBytes(model, loaded, ini, parsed->profile, parsed->text, bytes)
                               : workbook ? ImportWorkbook(model, loaded, ini, parsed->text)

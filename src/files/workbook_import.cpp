@@ -1,7 +1,5 @@
 #include "files/workbook_import.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -21,11 +19,6 @@ std::optional<double> Amount(const CellValue& value) {
   if (value.kind == CellValue::Kind::Number) return value.number;
   if (value.kind == CellValue::Kind::Text) return ReadFigure(value.text);
   return std::nullopt;
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
 }
 
 }  // namespace
@@ -53,7 +46,7 @@ std::string KeldrayTextOfSheet(const Sheet& sheet) {
 }
 
 bool IsWorkbookName(const std::string& path) {
-  const std::string extension = Lower(std::filesystem::path(path).extension().string());
+  const std::string extension = ExtensionOf(path);
   return extension == ".xlsx" || extension == ".ods" || extension == ".xls";
 }
 

@@ -22,6 +22,8 @@ std::string Lower(std::string_view text) {
 
 }  // namespace
 
+std::string ExtensionOf(std::string_view path) { return Lower(std::filesystem::path(path).extension().string()); }
+
 namespace workbook {
 
 Failure Damaged(std::string_view why) { return {WorkbookError::Damaged, "the file is damaged: " + std::string(why)}; }
@@ -82,7 +84,7 @@ Kind KindOf(const std::string& path, std::string_view head) {
   if (head.starts_with("PK\x03\x04") || head.starts_with("PK\x05\x06")) return Kind::Zip;
   // The compound-file signature: .xls, and also any password-protected .xlsx.
   if (head.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return Kind::OldExcel;
-  const std::string extension = Lower(std::filesystem::path(path).extension().string());
+  const std::string extension = ExtensionOf(path);
   if (extension == ".csv" || extension == ".tsv" || extension == ".txt") return Kind::Csv;
   if (extension == ".xlsx" || extension == ".xlsm" || extension == ".ods") return Kind::Zip;
   if (extension == ".xls") return Kind::OldExcel;

@@ -24,6 +24,10 @@
 
 namespace keldray {
 
+// The file name's extension in lower case, with its dot (".xlsx"); empty when it has none. Kinds of
+// files are told apart by it wherever their first bytes cannot tell.
+std::string ExtensionOf(std::string_view path);
+
 // A cell's place, counted from zero: A1 is {0, 0}, B4 is {3, 1}.
 struct CellRef {
   std::uint32_t row = 0;

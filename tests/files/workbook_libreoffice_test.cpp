@@ -2,12 +2,12 @@
 // .xlsx and .ods, then read back whole and a cell at a time.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "files/workbook_reader.h"
+#include "support/calc.h"
 #include "support/temp_dir.h"
 
 namespace keldray {
@@ -96,19 +96,6 @@ const Expected kCells[] = {
     {"Résumé", "AB5", Kind::Number, 63, ""},
 };
 
-// Converts the flat document with LibreOffice into the folder; the formats it could not convert.
-std::string Convert(const testing::TempDir& folder, const std::string& source) {
-  std::string failed;
-  for (const char* format : {"xlsx", "ods"}) {
-    // A profile of the test's own, so that runs side by side do not share one.
-    const std::string command = "timeout 180 soffice -env:UserInstallation=file://" + folder.File("profile") +
-                                " --headless --convert-to " + format + " --outdir " + folder.File("out") + " " +
-                                source + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) failed += std::string(" ") + format;
-  }
-  return failed;
-}
-
 void ExpectCell(const CellValue& cell, const Expected& e) {
   EXPECT_EQ(cell.kind, e.kind);
   if (e.kind == Kind::Number) {
@@ -157,9 +144,11 @@ TEST(LibreOfficeWorkbookTest, XlsxAndOdsReadBackCellForCell) {
   const testing::TempDir folder;
   const std::string source = folder.File("book.fods");
   testing::WriteFileBytes(source, kFlatDocument);
-  ASSERT_EQ(Convert(folder, source), "") << "LibreOffice (soffice, package libreoffice-calc-nogui) did not convert";
+  const testing::Calc calc;
   for (const char* format : {"xlsx", "ods"}) {
     SCOPED_TRACE(format);
+    ASSERT_TRUE(calc.Convert({source}, format, folder.File("out")))
+        << "LibreOffice (soffice, package libreoffice-calc-nogui) did not convert";
     const std::string path = folder.File(std::string("out/book.") + format);
     ExpectWholeRead(path);
     ExpectOneCellReads(path);

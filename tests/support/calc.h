@@ -34,7 +34,8 @@ class Calc {
   // Converts every file to the format (a filter string such as kCsv or "fods") into folder;
   // true when soffice ended well.
   bool Convert(const std::vector<std::string>& files, const std::string& format, const std::string& folder) const {
-    std::string command = "soffice -env:UserInstallation=file://" + profile_.Path().string() +
+    // A hung soffice ends the test with a failure rather than holding the run.
+    std::string command = "timeout 180 soffice -env:UserInstallation=file://" + profile_.Path().string() +
                           " --headless --norestore --convert-to '" + format + "' --outdir '" + folder + "'";
     for (const std::string& file : files) command += " '" + file + "'";
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include "files/model_document.h"
 #include "files/places.h"
@@ -101,7 +102,9 @@ void frmDuPont::createClient() {
   setCentralWidget(client_);
   auto* line1 = Rule(client_, 0, 0, 20480);
   line1->setObjectName(QStringLiteral("Line1"));
-  resize(Px(kChartWidth), Px(kChartHeight) + menuBar()->sizeHint().height());
+  // The status line tells what a menu item does, and why a greyed one is greyed.
+  statusBar()->setSizeGripEnabled(false);
+  resize(Px(kChartWidth), Px(kChartHeight) + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 CellBox* frmDuPont::addBox(QWidget* parent, int index, int x, int y, int width, int height) {

@@ -22,23 +22,40 @@ CellBox::CellBox(QWidget* parent, BoxHandlers& handlers, const QString& screen, 
 
 // A box being typed into holds a run of spaces, selected so that the first key replaces it: shown
 // in the selection colour it reads as a solid bar, so a blank selection is drawn in the box's own
-// colours and only the caret shows.
+// colours and only the caret shows. The box's palette is put back whole afterwards, so that it
+// goes on taking its selection colour from its window (a report printed in grey greys it).
 void CellBox::MatchSelectionLook() {
   const bool blank = text().trimmed().isEmpty();
+  if (!blank) {
+    if (paletteBeforeBlank_) {
+      const QPalette before = *paletteBeforeBlank_;
+      paletteBeforeBlank_.reset();
+      setPalette(before);
+    }
+    return;
+  }
+  if (!paletteBeforeBlank_) paletteBeforeBlank_ = palette();
   QPalette look = palette();
-  const QPalette usual = QApplication::palette(this);
-  const QColor highlight = blank ? look.color(QPalette::Base) : usual.color(QPalette::Highlight);
-  const QColor highlightedText = blank ? look.color(QPalette::Text) : usual.color(QPalette::HighlightedText);
   for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-    look.setColor(group, QPalette::Highlight, highlight);
-    look.setColor(group, QPalette::HighlightedText, highlightedText);
+    look.setColor(group, QPalette::Highlight, look.color(group, QPalette::Base));
+    look.setColor(group, QPalette::HighlightedText, look.color(group, QPalette::Text));
   }
   if (look != palette()) setPalette(look);
 }
 
 void CellBox::changeEvent(QEvent* event) {
   QLineEdit::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) MatchSelectionLook();  // a new colour scheme
+  if (event->type() != QEvent::PaletteChange || !paletteBeforeBlank_) return;
+  // A new colour scheme while blank: the palette to put back takes its colours too.
+  const QPalette now = palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto r = QPalette::ColorRole(role);
+      if (r == QPalette::Highlight || r == QPalette::HighlightedText) continue;
+      if (now.brush(group, r) != paletteBeforeBlank_->brush(group, r)) paletteBeforeBlank_->setBrush(group, r, now.brush(group, r));
+    }
+  }
+  MatchSelectionLook();
 }
 
 void CellBox::focusInEvent(QFocusEvent* event) {

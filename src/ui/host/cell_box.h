@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPalette>
+#include <optional>
 #include <QString>
 
 namespace keldray {
@@ -39,6 +41,7 @@ class CellBox : public QLineEdit {
   QString screen_;
   int index_;
   int cell_;
+  std::optional<QPalette> paletteBeforeBlank_;  // while a blank selection is hidden
 };
 
 }  // namespace keldray

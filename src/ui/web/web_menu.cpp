@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStatusBar>
 
 #include "files/model_library.h"
+#include "ui/kit/greyed_item_tips.h"
 #include "ui/web/download_window.h"
 #include "ui/web/mail.h"
 #include "ui/chart/main_window.h"
@@ -31,6 +33,7 @@ void CreateWebServices(QtHost& host, frmDuPont& main) {
 
   QMenu* web = main.Menu(QStringLiteral("mnuFileOntheWeb"));
   web->setToolTipsVisible(true);
+  ShowGreyedItemTips(web, main.statusBar());
   QObject::connect(web, &QMenu::aboutToShow, &main, [&host, &main] {
     const Profile& profile = host.profile();
     // A greyed item says why, on hover and on the status line, and where to change that.

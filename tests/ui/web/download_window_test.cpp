@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -324,6 +325,13 @@ TEST_F(DownloadWindowTest, TheWebMenuFollowsTheLibraryAndTheReadme) {
             "No model library is set: enter its address under Options > Settings... (Model library address).");
   EXPECT_EQ(main.Action(QStringLiteral("mnuFileWebInformation"))->toolTip().toStdString(),
             why("mnuFileWebInformation"));
+  // Resting the pointer on the greyed item puts that on the main window's status line.
+  web->popup(main.mapToGlobal(QPoint(20, 20)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(web));
+  QTest::mouseMove(web, web->actionGeometry(main.Action(QStringLiteral("mnuFileWebInformation"))).center());
+  EXPECT_EQ(main.statusBar()->currentMessage().toStdString(), why("mnuFileWebInformation"));
+  web->hide();
+  EXPECT_EQ(main.statusBar()->currentMessage().toStdString(), "");
 
   EXPECT_FALSE(enabled("mnuFileViewReadme"));
   EXPECT_EQ(why("mnuFileViewReadme"), "No read-me has been downloaded into " + folder.string() +
