@@ -9,6 +9,10 @@ namespace keldray {
 
 namespace {
 
+// An equity name's score for the opening, as a share of its score for the adjustment, from which
+// the opening is taken instead ("Share capital": 0.83; "Capital introduced": 0.55).
+constexpr double kOpeningShare = 0.75;
+
 struct FieldSideEntry {
   int cell;
   int side;
@@ -97,6 +101,12 @@ bool HasWord(const std::string& lower, std::string_view word) {
 bool IsNoFieldName(std::string_view name) {
   const std::string lower = Lower(name);
   return HasWord(lower, "suspense") || HasWord(lower, "memo") || HasWord(lower, "misposting");
+}
+
+// Cash at the bank or an overdraft; capital put in or taken out; a gain or a loss.
+bool TakesEitherSide(int cell) {
+  return cell == kNetDebtOpening || cell == kEquityAdjustment || cell == kOtherFundingAdjustment ||
+         cell == kExtraordinaryItems || cell == kReserveTransfers;
 }
 
 }  // namespace
@@ -202,11 +212,13 @@ AccountProposal AccountMapper::Propose(std::string_view name, AccountClass cls, 
   std::vector<Scored>& ranked = classFits ? inClass : all;
   if (ranked.empty()) return proposal;
   // A trial balance's equity accounts hold what was brought forward; only names that the advisor
-  // gives to the adjustment alone (capital introduced) are the period's change.
+  // gives to the adjustment far before the opening (capital introduced) are the period's change.
   if (ranked[0].cell == kEquityAdjustment) {
     const auto opening = std::find_if(ranked.begin(), ranked.end(),
                                       [](const Scored& s) { return s.cell == kEquityOpening; });
-    if (opening != ranked.end()) std::iter_swap(ranked.begin(), opening);
+    if (opening != ranked.end() && opening->score >= kOpeningShare * ranked[0].score) {
+      std::rotate(ranked.begin(), opening, opening + 1);
+    }
   }
   for (const Scored& s : ranked) proposal.candidates.push_back(s.cell);
   for (const Scored& s : all) {
@@ -225,8 +237,8 @@ AccountProposal AccountMapper::Propose(std::string_view name, AccountClass cls, 
   double confidence = known * (0.5 + 0.5 * margin);
   if (cls != AccountClass::Unknown) confidence = classFits ? std::min(1.0, confidence + 0.15) : confidence * 0.5;
   // A balance on the other side from its field's (a credit in an expense) makes the guess less
-  // sure; net debt takes either side (cash at the bank, an overdraft).
-  if (proposal.cell != kNetDebtOpening && amount * FieldSide(proposal.cell) < 0) confidence *= 0.8;
+  // sure, except in the fields that take either side as a matter of course.
+  if (!TakesEitherSide(proposal.cell) && amount * FieldSide(proposal.cell) < 0) confidence *= 0.8;
   proposal.confidence = confidence;
   return proposal;
 }
