@@ -109,6 +109,47 @@ TEST_P(TrialBalanceRoundTripTest, EveryLayoutGivesTheSampleBack) {
   }
 }
 
+TEST_F(TrialBalanceRoundTripTest, TheChartsClassesAndTheBalancesSideSettleWhatTheNameLeavesOpen) {
+  const AccountMapper mapper(advisor_, host_model_.cells);
+  const struct {
+    const char* name;
+    AccountClass cls;
+    double amount;
+    int cell;
+    bool sure;
+  } cases[] = {
+      {"Trade debtors", AccountClass::Unknown, 100, kDebtors, true},
+      {"Stock", AccountClass::Unknown, 100, kEquityOpening, false},  // shares, to an American
+      {"Stock", ClassOfCode("1001"), 100, kFinishedGoods, true},
+      {"Wages control", AccountClass::Unknown, -100, kFixedExpenses, false},
+      {"Wages control", ClassOfCode("2210"), -100, kOtherCreditors, true},
+      {"Corporation tax", AccountClass::Unknown, 100, kTax, true},
+      {"Corporation tax", AccountClass::Unknown, -100, kTax, false},  // a credit: the liability?
+      {"Corporation tax", ClassOfType("Current Liability"), -100, kSundryCurrentLiabilities, true},
+      {"Share capital", AccountClass::Unknown, -100, kEquityOpening, false},
+      {"Share capital", ClassOfCode("3000"), -100, kEquityOpening, true},
+      {"Capital introduced", AccountClass::Unknown, -100, kEquityAdjustment, true},
+      {"Bank current account", AccountClass::Unknown, 100, kNetDebtOpening, false},
+      {"Bank current account", ClassOfType("Bank"), 100, kNetDebtOpening, true},
+      {"Xyzzy plugh", AccountClass::Unknown, 100, -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AccountProposal p = mapper.Propose(c.name, c.cls, c.amount);
+    EXPECT_EQ(p.cell, c.cell);
+    EXPECT_EQ(p.confidence >= kHighConfidence, c.sure) << p.confidence;
+    if (c.cell >= 0) {
+      ASSERT_FALSE(p.candidates.empty());
+      EXPECT_EQ(p.candidates.front(), c.cell);
+    }
+  }
+  for (const char* name : {"Suspense", "Suspense account", "Memo: bank guarantee", "Mispostings"}) {
+    const AccountProposal p = mapper.Propose(name, AccountClass::Unknown, 10);
+    EXPECT_TRUE(p.noField) << name;
+    EXPECT_EQ(p.cell, -1);
+  }
+}
+
 std::vector<std::string> SampleModels() {
   std::vector<std::string> models;
   for (std::string_view name : kSampleFiles) {
