@@ -103,6 +103,32 @@ bool IsNoFieldName(std::string_view name) {
   return HasWord(lower, "suspense") || HasWord(lower, "memo") || HasWord(lower, "misposting");
 }
 
+// The confidence of a field known from the account's class alone.
+constexpr double kClassGuess = 0.3;
+
+int UsualField(AccountClass cls) {
+  switch (cls) {
+    case AccountClass::Unknown:
+      return -1;
+    case AccountClass::FixedAsset:
+      return kFixedAssets;
+    case AccountClass::Asset:
+    case AccountClass::CurrentAsset:
+      return kSundryCurrentAssets;
+    case AccountClass::Liability:
+      return kOtherCreditors;
+    case AccountClass::Equity:
+      return kEquityOpening;
+    case AccountClass::Income:
+      return kRevenue;
+    case AccountClass::CostOfSales:
+      return kVariableCOGS;
+    case AccountClass::Expense:
+      return kFixedExpenses;
+  }
+  return -1;
+}
+
 // Cash at the bank or an overdraft; capital put in or taken out; a gain or a loss.
 bool TakesEitherSide(int cell) {
   return cell == kNetDebtOpening || cell == kEquityAdjustment || cell == kOtherFundingAdjustment ||
@@ -210,7 +236,16 @@ AccountProposal AccountMapper::Propose(std::string_view name, AccountClass cls, 
   }
   const bool classFits = !inClass.empty();
   std::vector<Scored>& ranked = classFits ? inClass : all;
-  if (ranked.empty()) return proposal;
+  if (ranked.empty()) {
+    // Words nobody foresaw ("Flour and ingredients") in a class the chart makes plain: the class's
+    // usual field, as a guess for a person to look at.
+    if (const int usual = UsualField(cls); usual > 0) {
+      proposal.cell = usual;
+      proposal.candidates.push_back(usual);
+      proposal.confidence = kClassGuess;
+    }
+    return proposal;
+  }
   // A trial balance's equity accounts hold what was brought forward; only names that the advisor
   // gives to the adjustment far before the opening (capital introduced) are the period's change.
   if (ranked[0].cell == kEquityAdjustment) {

@@ -132,6 +132,7 @@ TEST_F(TrialBalanceRoundTripTest, TheChartsClassesAndTheBalancesSideSettleWhatTh
       {"Bank current account", AccountClass::Unknown, 100, kNetDebtOpening, false},
       {"Bank current account", ClassOfType("Bank"), 100, kNetDebtOpening, true},
       {"Xyzzy plugh", AccountClass::Unknown, 100, -1, false},
+      {"Flour and ingredients", ClassOfCode("5000"), 100, kVariableCOGS, false},  // the class's usual field
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
