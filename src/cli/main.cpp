@@ -95,9 +95,11 @@ int UsageError(const std::string& what) {
 // A report that did not reach standard output (a full disk, a closed pipe) is a failed output,
 // whatever the command made of its files.
 int Finish(int status) {
+  // A report longer than stdout's buffer failed while it was written: its reason is errno then.
+  const int earlier = std::ferror(stdout) ? errno : 0;
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-  const int error = errno;
+  const int error = errno != 0 ? errno : earlier;
   std::fprintf(stderr, "keldray-cli: standard output could not be written: %s\n",
                error != 0 ? std::strerror(error) : "write error");
   return status == kUsage ? kUsage : kNotWritten;

@@ -5,16 +5,13 @@
 
 #include "advisor/account_mapping.h"
 #include "files/workbook_parts.h"
+#include "model/text.h"
 
 namespace keldray {
 
 namespace {
 
-std::string Trim(std::string_view text) {
-  const auto begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string_view::npos) return {};
-  return std::string(text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1));
-}
+std::string Trim(std::string_view text) { return std::string(TrimBlanks(text)); }
 
 std::string Lower(std::string_view text) {
   std::string lower = Trim(text);
@@ -30,10 +27,10 @@ std::string Quoted(std::string_view text) {
 
 // The account field of that name, any letter case; -1 for "(none)"; nothing for anything else.
 std::optional<int> FieldNamed(std::string_view text, const CellTable& cells) {
-  const std::string wanted = Lower(text);
+  const std::string_view wanted = TrimBlanks(text);
   if (wanted == kNoFieldText) return -1;
   for (const int cell : AccountFields()) {
-    if (Lower(cells[cell].TrimmedName()) == wanted) return cell;
+    if (EqualsIgnoringCase(cells[cell].TrimmedName(), wanted)) return cell;
   }
   return std::nullopt;
 }

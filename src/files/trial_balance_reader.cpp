@@ -8,6 +8,7 @@
 
 #include "files/figure_text.h"
 #include "files/trial_balance.h"
+#include "model/text.h"
 
 namespace keldray {
 
@@ -73,11 +74,7 @@ std::string TextOf(const CellValue* value) {
   return text;
 }
 
-std::string Trim(std::string_view text) {
-  const auto begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string_view::npos) return {};
-  return std::string(text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1));
-}
+std::string Trim(std::string_view text) { return std::string(TrimBlanks(text)); }
 
 // The columns one row names; Usable() tells whether it is a header.
 TrialBalanceColumns ColumnsOfRow(const Sheet& sheet, std::uint32_t row) {
