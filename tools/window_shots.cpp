@@ -24,6 +24,9 @@
 #include "ui/advisor/advisor_window.h"
 #include "ui/dialogs/description_dialog.h"
 #include "ui/dialogs/file_select_dialog.h"
+#include "ui/dialogs/trial_balance_dialog.h"
+#include "advisor/account_mapping.h"
+#include "files/trial_balance.h"
 #include "ui/insight/bridge_window.h"
 #include "ui/insight/sensitivity_window.h"
 #include "ui/chart/main_window.h"
@@ -136,6 +139,21 @@ int main(int argc, char** argv) {
     }
   }
   model.SwapWithSaved(false);
+
+  // The review of the bakery's trial balance, the help's worked example, as it opens.
+  const keldray::TrialBalanceRead tb =
+      keldray::ReadTrialBalanceFile(keldray::ProgramFolder() + "/import/harbour-lane-bakery-tb.csv");
+  if (tb.ok()) {
+    keldray::DataEntryAdvisor vocabulary;
+    vocabulary.ReadAdvisorSections(host.profile(), model.cells, host);
+    keldray::frmTrialBalance review(
+        tb.balance, keldray::MapTrialBalance(tb.balance, keldray::AccountMapper(vocabulary, model.cells)),
+        model.cells, &main);
+    for (int scheme : schemes) {
+      host.SetScheme(scheme);
+      for (double scale : scales) Shoot(&review, folder, review.objectName(), scheme, scale);
+    }
+  }
 
   // A new model starts in Data Entry Mode, with its button in the chart.
   model.EnterDataEntryMode();

@@ -101,6 +101,16 @@ void PrintJson(const Model& model, const DataEntryAdvisor& advisor, const std::v
 
 }  // namespace
 
+void ReadAdvisor(const Options& options, Host& host, const CellTable& cells, DataEntryAdvisor& advisor) {
+  Profile profile = options.profile.empty() ? OpenUserProfile(DefaultProfilePath(), &host) : Profile(options.profile);
+  // A profile named on the command line is only read.
+  if (options.profile.empty()) {
+    UpgradeAdvisorVocabulary(profile, Profile((std::filesystem::path(ProgramFolder()) / "KELDRAY.INI").string()),
+                             EarlierVocabularies(ProgramFolder()));
+  }
+  advisor.ReadAdvisorSections(profile, cells, host);
+}
+
 int RunAdvisor(const Options& options, const Arguments& args) {
   const auto parsed = ParseAdvisor(args);
   if (!parsed) {
@@ -113,15 +123,8 @@ int RunAdvisor(const Options& options, const Arguments& args) {
     if (const int opened = OpenInputModel(model, parsed->model); opened != kSuccess) return opened;
   }
 
-  Profile profile = options.profile.empty() ? OpenUserProfile(DefaultProfilePath(), &host) : Profile(options.profile);
-  // The person's own profile takes this version's vocabulary, as at the desktop program's start;
-  // a profile named on the command line is only read.
-  if (options.profile.empty()) {
-    UpgradeAdvisorVocabulary(profile, Profile((std::filesystem::path(ProgramFolder()) / "KELDRAY.INI").string()),
-                             EarlierVocabularies(ProgramFolder()));
-  }
   DataEntryAdvisor advisor;
-  advisor.ReadAdvisorSections(profile, model.cells, host);
+  ReadAdvisor(options, host, model.cells, advisor);
   advisor.Match_KeyWords(model.cells, parsed->text);
   const std::vector<AdvisorRow> rows = advisor.CandidateRows(model.cells);
   const bool withValues = !parsed->model.empty();

@@ -5,6 +5,11 @@
 
 #include "model/host.h"
 
+namespace keldray {
+class CellTable;
+class DataEntryAdvisor;
+}  // namespace keldray
+
 namespace keldray::cli {
 
 // Exit statuses.
@@ -35,5 +40,10 @@ int RunAdvisor(const Options& options, const Arguments& args);
 int RunDownload(const Options& options, const Arguments& args);
 int RunBridge(const Options& options, const Arguments& args);
 int RunSensitivity(const Options& options, const Arguments& args);
+int RunTrialBalance(const Options& options, const Arguments& args);
+
+// The advisor's vocabulary from --profile, or from the person's own profile brought up to this
+// version's vocabulary as at the desktop program's start.
+void ReadAdvisor(const Options& options, Host& host, const CellTable& cells, DataEntryAdvisor& advisor);
 
 }  // namespace keldray::cli

@@ -21,7 +21,7 @@ constexpr std::string_view kUsageText =
     "  --profile PATH          the profile (KELDRAY.INI) to use; it must exist\n"
     "  --answer yes|no|cancel  the answer to every question the program asks (default: yes)\n"
     "  --json                  machine-readable output on stdout (show, target, advisor,\n"
-    "                          bridge, sensitivity)\n"
+    "                          bridge, sensitivity, trial-balance)\n"
     "  -h, --help              this text\n"
     "  --version               the program's version\n"
     "\n"
@@ -61,6 +61,12 @@ constexpr std::string_view kUsageText =
     "                                    each driver typed PCT (default 10) % lower and higher,\n"
     "                                    percentages and days PCT points: the result's (default\n"
     "                                    Business Value) swing, largest first; refused moves marked\n"
+    "  trial-balance TB OUT.FIN [--map MAP.csv] [--save-map MAP.csv] [--accept-best]\n"
+    "                [--period N:UNIT] [--json]\n"
+    "                                    build a model from a trial balance (.csv, .xlsx, .ods): each\n"
+    "                                    account's field from the mapping file, else the advisor's\n"
+    "                                    best when it is sure; exit 2 when it is not, unless\n"
+    "                                    --accept-best; --save-map keeps the mapping for next time\n"
     "\n"
     "ENTRY is CELL=VALUE (a cell's name or #N, a plain decimal number), data-entry=on|off, or\n"
     "period=N:UNIT (UNIT days, weeks, months or years), which does what the Time Period dialog's\n"
@@ -79,7 +85,7 @@ constexpr std::string_view kUsageText =
     "     too long, not a regular file), or standard output could not be written\n";
 
 // The commands with a JSON form; for them --json may also stand after the command.
-constexpr std::string_view kJsonCommands[] = {"show", "target", "advisor", "bridge", "sensitivity"};
+constexpr std::string_view kJsonCommands[] = {"show", "target", "advisor", "bridge", "sensitivity", "trial-balance"};
 
 int UsageError(const std::string& what) {
   std::fprintf(stderr, "keldray-cli: %s\n\n%s", what.c_str(), kUsageText.data());
@@ -89,9 +95,11 @@ int UsageError(const std::string& what) {
 // A report that did not reach standard output (a full disk, a closed pipe) is a failed output,
 // whatever the command made of its files.
 int Finish(int status) {
+  // A report longer than stdout's buffer failed while it was written: its reason is errno then.
+  const int earlier = std::ferror(stdout) ? errno : 0;
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-  const int error = errno;
+  const int error = errno != 0 ? errno : earlier;
   std::fprintf(stderr, "keldray-cli: standard output could not be written: %s\n",
                error != 0 ? std::strerror(error) : "write error");
   return status == kUsage ? kUsage : kNotWritten;
@@ -126,6 +134,7 @@ int Run(Options& options, const std::string& command, Arguments args) {
   if (command == "download") return RunDownload(options, args);
   if (command == "bridge") return RunBridge(options, args);
   if (command == "sensitivity") return RunSensitivity(options, args);
+  if (command == "trial-balance") return RunTrialBalance(options, args);
   return UsageError("unknown command '" + command + "'");
 }
 

@@ -113,4 +113,43 @@ std::optional<double> ReadFigure(std::string_view text) {
   return negative ? -value : value;
 }
 
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const auto begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
+}
+
+// -1 for a credit mark, 1 for a debit mark, 0 for none; a mark found is cut from text.
+int CutSideMark(std::string_view& text) {
+  const auto side = [](std::string_view mark) {
+    if (mark.size() != 2 || (mark[1] != 'r' && mark[1] != 'R')) return 0;
+    if (mark[0] == 'd' || mark[0] == 'D') return 1;
+    if (mark[0] == 'c' || mark[0] == 'C') return -1;
+    return 0;
+  };
+  text = Trimmed(text);
+  if (text.size() < 3) return 0;
+  if (const int s = side(text.substr(text.size() - 2)); s != 0) {
+    text = Trimmed(text.substr(0, text.size() - 2));
+    return s;
+  }
+  if (const int s = side(text.substr(0, 2)); s != 0) {
+    text = Trimmed(text.substr(2));
+    return s;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<double> ReadBalanceFigure(std::string_view text) {
+  const int side = CutSideMark(text);
+  const std::optional<double> figure = ReadFigure(text);
+  if (!figure || side == 0) return figure;
+  // A side mark on a signed figure ("-12 Cr") says the same thing twice and is read as the mark.
+  return side * std::fabs(*figure);
+}
+
 }  // namespace keldray

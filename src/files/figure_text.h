@@ -14,4 +14,9 @@ namespace keldray {
 // signs ($ £ € ¥) are ignored. The text is UTF-8.
 std::optional<double> ReadFigure(std::string_view text);
 
+// A balance as a ledger prints it, debits positive: a figure as ReadFigure reads it, with "Dr" or
+// "Cr" (any case, before or after it) saying which side it stands on: "1,234.56 Cr" is -1234.56,
+// "Dr 40" is 40. Without a side it is the figure as it stands.
+std::optional<double> ReadBalanceFigure(std::string_view text);
+
 }  // namespace keldray

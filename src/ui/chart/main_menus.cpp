@@ -55,6 +55,7 @@ constexpr MenuItem kMenuBar[] = {
     {"mnuFileImport", "mnuFileImportBrackle", "&Brackle", "", kPlain},
     {"mnuFileImport", "mnuFileImportLedgrix", "&Ledgrix", "", kPlain},
     {"mnuFileImport", "mnuFileImportSpreadsheet", "&Spreadsheet...", "", kPlain},
+    {"mnuFileImport", "mnuFileImportTrialBalance", "&Trial Balance...", "", kPlain},
     {"mnuFile", "mnuFilePrint", "&Print...", "Ctrl+Shift+F12", kPlain},
     {"mnuFile", "mnuFilePrintSetup", "P&rint Setup...", "", kPlain},
     {"mnuFile", "mnuFileOntheWeb", "On-the-&Web", "", kPlain},

@@ -4,6 +4,7 @@
 
 #include "ui/dialogs/description_dialog.h"
 #include "ui/dialogs/file_select_dialog.h"
+#include "ui/dialogs/trial_balance_import.h"
 #include "ui/chart/main_window.h"
 
 namespace keldray {
@@ -19,6 +20,10 @@ void CreateFileDialogs(QtHost& host, frmDuPont& main) {
   on("mnuOptionsNotes", [&windows] { windows.Get<frmDescrip>().ShowFor(frmDescrip::Focus::Notes); });
   on("mnuAdvancedConUnits", [&windows] { windows.Get<frmFileSelect>().Start(ConsolidateBy::Units); });
   on("mnuAdvancedConPeriod", [&windows] { windows.Get<frmFileSelect>().Start(ConsolidateBy::Periods); });
+  on("mnuFileImportTrialBalance", [&host, &main] {
+    if (ImportTrialBalance(host.model(), host.profile(), &main)) main.ShowRevenueIncrease();
+    host.RefocusCurrentCell();
+  });
 }
 
 }  // namespace keldray
