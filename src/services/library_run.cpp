@@ -117,8 +117,7 @@ void LibraryRun::FileDone(const TransferResult& result) {
     const QString why =
         QStringLiteral("The download stopped: one run fetches at most %1 MiB; the rest is left for the next run.")
             .arg(limits_.mostBytes >> 20);
-    host_.ShowMessage({std::string(kTitle), why.toStdString(), MessageIcon::Warning, MessageButtons::Ok});
-    End(why);
+    End(why);  // said once, with the run's summary
     return;
   }
   switch (step_) {

@@ -171,7 +171,6 @@ TEST_F(DownloadCommandTest, ARunIsBoundedInTimeFilesAndBytes) {
        "BIG.pdf\nA.FIN\n",
        {"0 of 2 new files copied, 1 failed, 0 catalogue names skipped."},
        {"BIG.pdf copy error: 299 The file is larger than the " + std::to_string(budgetLeft) + " bytes allowed for it.",
-        "Keldray: The download stopped: one run fetches at most 1 MiB; the rest is left for the next run.",
         "The download stopped: one run fetches at most 1 MiB; the rest is left for the next run."},
        1},
       {"a name twice is fetched once",

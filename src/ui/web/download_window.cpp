@@ -5,6 +5,7 @@
 #include <QNetworkInformation>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "files/model_document.h"
 #include "files/model_library.h"
@@ -59,14 +60,19 @@ constexpr const char* kIntroduction =
 }  // namespace
 
 QString FailureSummary(const RunSummary& summary, const QString& library) {
-  if (summary.failures.isEmpty()) return {};
+  // Why the run stopped early, unless a failed file already says it.
+  const bool toldStop = summary.stopped.isEmpty() ||
+                        std::any_of(summary.failures.begin(), summary.failures.end(),
+                                    [&](const QString& failure) { return failure.endsWith(summary.stopped); });
+  if (summary.failures.isEmpty()) return toldStop ? QString() : summary.stopped;
+  const QString stop = toldStop ? QString() : QStringLiteral("\r\n") + summary.stopped;
   const QString head =
       summary.catalogFetched
           ? QStringLiteral("Not every file could be downloaded from the model library at %1:").arg(library)
           : QStringLiteral("Nothing was downloaded: the model library at %1 could not be read. Check its address "
                            "(Options > Settings...) and this computer's connection to it.")
                 .arg(library);
-  return head + QStringLiteral("\r\n") + summary.failures.join(QStringLiteral("\r\n"));
+  return head + QStringLiteral("\r\n") + summary.failures.join(QStringLiteral("\r\n")) + stop;
 }
 
 bool IsOnline() {

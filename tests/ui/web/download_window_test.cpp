@@ -185,6 +185,22 @@ TEST_F(DownloadWindowTest, AFailedFileIsReportedKeepsWhatWasThereAndTheRunGoesOn
   EXPECT_FALSE(Button("cmdDisplayDownloadedReadme")->isEnabled()) << "no read-me came this time";
 }
 
+TEST_F(DownloadWindowTest, ARunStoppedAtItsByteBudgetSaysWhyOnce) {
+  Setting("DownloadMostMegabytes", "1");
+  server.Put("catalog.txt", Catalogue("BIG.pdf\nA.FIN\n"));
+  server.Put("BIG.pdf", std::string(2 << 20, 'B'));
+  server.Put("A.FIN", ModelBytes('A'));
+
+  Run();
+
+  const std::vector<std::string> lines = Summary();  // one message, not a box and then the summary
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], SomeFailed());
+  EXPECT_EQ(lines[1].substr(0, 9), "BIG.pdf: ");
+  EXPECT_EQ(lines[2], "The download stopped: one run fetches at most 1 MiB; the rest is left for the next run.");
+  EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"README.txt", "catalog.txt"}));
+}
+
 TEST_F(DownloadWindowTest, CancelStopsBeforeTheNextFileAndTheNextRunBringsTheRest) {
   server.Put("catalog.txt", Catalogue("A.FIN\nB.FIN\nC.FIN\n"));
   for (const char* name : {"A.FIN", "B.FIN", "C.FIN"}) server.Put(name, ModelBytes(name[0]));
