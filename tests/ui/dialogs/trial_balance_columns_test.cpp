@@ -201,6 +201,9 @@ TEST_F(TrialBalanceColumnsTest, TheChoiceStartsFromWhatTheFileNamesAndFollowsThe
   TrialBalanceRead read = ReadTrialBalanceFile(dir.File("named.csv"));
   ASSERT_TRUE(read.layoutUnclear);
   frmTrialBalanceColumns chooser(read.workbook);
+  chooser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+  if (const char* shot = std::getenv("KELDRAY_SHOT")) chooser.grab().save(QString(shot) + "-named.png");
   EXPECT_TRUE(chooser.findChild<QLabel*>("lblMissing")->text().startsWith("The accounts' names were found (row 4)"));
   EXPECT_EQ(chooser.HeaderRowBox()->value(), 4);
   EXPECT_EQ(chooser.RoleBox(Role::kName)->currentText(), "A  Account Name");
