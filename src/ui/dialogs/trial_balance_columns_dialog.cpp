@@ -163,8 +163,9 @@ frmTrialBalanceColumns::frmTrialBalanceColumns(const Workbook& book, QWidget* pa
     ShowHeadings(Columns());
     ReadChoice();
   });
-  connect(preview_, &QTableWidget::currentCellChanged, this,
-          [this](int row) { if (row >= 0) headerRow_->setValue(row + 1); });
+  connect(preview_, &QTableWidget::currentCellChanged, this, [this](int row) {
+    if (row >= 0) headerRow_->setValue(row + 1);
+  });
 
   ShowSheet();
   resize(960, 560);

@@ -109,7 +109,8 @@ TEST_F(TrialBalanceColumnsTest, UnknownHeadingsAreChosenAndTheReviewListsTheAcco
 
     WhenOpen<frmTrialBalance>([&](frmTrialBalance& review) {
       auto* table = review.findChild<QTableWidget*>("grdAccounts");
-      for (int row = 0; row < table->rowCount(); ++row) reviewed[table->item(row, 1)->text()] = table->item(row, 2)->text();
+      for (int row = 0; row < table->rowCount(); ++row)
+        reviewed[table->item(row, 1)->text()] = table->item(row, 2)->text();
       QTest::mouseClick(review.findChild<QPushButton*>("cmdBuild"), Qt::LeftButton);
     });
     QTest::keyClick(chooser.RoleBox(Role::kCredit), Qt::Key_Return);  // Enter is OK
@@ -118,8 +119,8 @@ TEST_F(TrialBalanceColumnsTest, UnknownHeadingsAreChosenAndTheReviewListsTheAcco
   ASSERT_TRUE(ImportTrialBalance(model, profile, nullptr, dir.File("tb.csv")));
 
   const std::map<QString, QString> expected = {
-      {"Turnover", "-90,000.00"},     {"Materials purchased", "50,000.00"}, {"Trade debtors", "15,000.00"},
-      {"Rent and rates", "30,000.00"}, {"Retained earnings", "-20,000.00"}, {"Bank current account", "15,000.00"}};
+      {"Turnover", "-90,000.00"},      {"Materials purchased", "50,000.00"}, {"Trade debtors", "15,000.00"},
+      {"Rent and rates", "30,000.00"}, {"Retained earnings", "-20,000.00"},  {"Bank current account", "15,000.00"}};
   EXPECT_EQ(reviewed, expected);
   EXPECT_FALSE(model.DataEntryMode);
   EXPECT_DOUBLE_EQ(model.cells[kRevenue].Value, 90000);
@@ -158,15 +159,16 @@ TEST_F(TrialBalanceColumnsTest, OkWaitsForAChoiceThatReadsAccounts) {
   const struct {
     const char* what;
     int name, debit, credit, balance, headerRow;  // columns from zero, -1 none; the header row from one
-    const char* says;  // the start of what the window says the choice reads
+    const char* says;                             // the start of what the window says the choice reads
   } cases[] = {
       {"nothing chosen", -1, -1, -1, -1, 1, "Choose the column that holds the accounts' names."},
       {"no amounts", 1, -1, -1, -1, 1, "Choose the amounts"},
       {"a debit without its credit", 1, 2, -1, -1, 1, "Choose both a Debit and a Credit column"},
       {"one column twice", 1, 1, 3, -1, 1, "Column B is chosen twice."},
       {"no account under the header", 1, 2, 3, -1, 7, "No accounts are read under row 7."},
-      {"the names as the amounts", 0, 1, 3, -1, 1, "No accounts are read under row 1. Not read: row 2 (4000): the debit "
-                                                  "'Turnover' is not an amount, and 5 more."},
+      {"the names as the amounts", 0, 1, 3, -1, 1,
+       "No accounts are read under row 1. Not read: row 2 (4000): the debit "
+       "'Turnover' is not an amount, and 5 more."},
       {"debit and credit", 1, 2, 3, -1, 1, "Reads 6 accounts: debits 110,000.00, credits 110,000.00"},
       {"a balance", 1, -1, -1, 3, 1, "Reads 2 accounts: debits 110,000.00, credits 0.00"},
   };
@@ -220,10 +222,12 @@ TEST_F(TrialBalanceColumnsTest, TheChoiceStartsFromWhatTheFileNamesAndFollowsThe
 
 TEST_F(TrialBalanceColumnsTest, AWorkbookOfSeveralSheetsOffersThemAll) {
   auto cell = [](const char* text) {
-    return std::string("<table:table-cell office:value-type=\"string\"><text:p>") + text + "</text:p></table:table-cell>";
+    return std::string("<table:table-cell office:value-type=\"string\"><text:p>") + text +
+           "</text:p></table:table-cell>";
   };
   auto row = [](const std::string& cells) { return "<table:table-row>" + cells + "</table:table-row>"; };
-  const std::string notes = "<table:table table:name=\"Notes\">" + row(cell("Exported from the ledger")) + "</table:table>";
+  const std::string notes =
+      "<table:table table:name=\"Notes\">" + row(cell("Exported from the ledger")) + "</table:table>";
   const std::string books = "<table:table table:name=\"Books\">" + row(cell("Text") + cell("Sum")) +
                             row(cell("Turnover") + cell("-90")) + row(cell("Rent") + cell("90")) + "</table:table>";
   testing::WriteZip(dir.File("tb.ods"), testing::OdsParts(notes + books));
