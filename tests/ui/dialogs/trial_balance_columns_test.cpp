@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 
+#include "advisor/account_mapping.h"
 #include "files/model_document.h"
 #include "files/profile.h"
 #include "files/trial_balance.h"
@@ -267,6 +268,21 @@ TEST_F(TrialBalanceColumnsTest, HelpOpensTheTrialBalancePage) {
   QTest::mouseClick(chooser.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
   EXPECT_EQ(service.Window()->CurrentTopic(), help::kTrialBalance);
   EXPECT_TRUE(service.Window()->Page()->toPlainText().contains("which column is which"));
+
+  // The review that follows answers F1 with the same page.
+  Choose(chooser, Role::kName, "B  Text");
+  Choose(chooser, Role::kDebit, "C  Left");
+  Choose(chooser, Role::kCredit, "D  Right");
+  DataEntryAdvisor advisor;
+  advisor.ReadAdvisorSections(profile, model.cells, host);
+  frmTrialBalance review(chooser.Balance(), MapTrialBalance(chooser.Balance(), AccountMapper(advisor, model.cells)),
+                         model.cells);
+  chooser.hide();
+  review.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&review));
+  service.Window()->ShowTopic(0);
+  QTest::keyClick(review.FieldBox(0), Qt::Key_F1);
+  EXPECT_EQ(service.Window()->CurrentTopic(), help::kTrialBalance);
 }
 
 }  // namespace
