@@ -63,11 +63,19 @@ struct TrialBalance {
 // The largest trial balance read: far beyond any real chart of accounts.
 inline constexpr std::size_t kMaxTrialBalanceAccounts = 200'000;
 
-// The columns of the sheet, found from a header row among its first 60 rows naming an account
-// (name, account, description) and its amounts (debit and credit, or a balance). Nothing when no
-// row names both; then what is missing is said by MissingColumnsText.
+// How far down a sheet its header row is looked for.
+inline constexpr std::uint32_t kHeaderSearchRows = 60;
+
+// The columns of the sheet, found from a header row among its first kHeaderSearchRows rows naming
+// an account (name, account, description) and its amounts (debit and credit, or a balance).
+// Nothing when no row names both; then what is missing is said by MissingColumnsText.
 std::optional<TrialBalanceColumns> FindTrialBalanceColumns(const Sheet& sheet);
 std::string MissingColumnsText(const Sheet& sheet);
+// Where a person saying which column is which starts when FindTrialBalanceColumns finds nothing:
+// the row that names the accounts or their amounts, with the columns it names; else the first row
+// of two or more texts and no figure (headings in words not known here), with no column named;
+// else the sheet's first row.
+TrialBalanceColumns GuessTrialBalanceColumns(const Sheet& sheet);
 
 // The accounts of the sheet under the given columns.
 TrialBalance ReadTrialBalance(const Sheet& sheet, const TrialBalanceColumns& columns);

@@ -14,8 +14,6 @@ namespace keldray {
 
 namespace {
 
-constexpr std::uint32_t kHeaderSearchRows = 60;
-
 enum class Heading { None, Code, Name, Account, Type, Debit, Credit, Balance, Closing, Opening, Movement };
 
 // Lower-case words of letters and digits: "N/C" gives "n c", "Selected Period Debit" three words.
@@ -180,6 +178,42 @@ const CellValue* At(const Sheet& sheet, std::uint32_t row, int column) {
   return column < 0 ? nullptr : sheet.Find({row, static_cast<std::uint32_t>(column)});
 }
 
+// The first row of the header search for which found(row) holds.
+template <typename Found>
+std::optional<std::uint32_t> FirstSearchRow(const Sheet& sheet, Found found) {
+  std::optional<std::uint32_t> last;
+  for (const auto& [place, value] : sheet.cells) {
+    if (place.row >= kHeaderSearchRows) break;
+    if (last == place.row) continue;
+    last = place.row;
+    if (found(place.row)) return place.row;
+  }
+  return std::nullopt;
+}
+
+// A row of headings in words: two texts or more, and no figure.
+bool IsRowOfTexts(const Sheet& sheet, std::uint32_t row) {
+  int texts = 0;
+  for (auto it = sheet.cells.lower_bound({row, 0}); it != sheet.cells.end() && it->first.row == row; ++it) {
+    double amount = 0;
+    if (AmountOf(&it->second, amount) == Read::Figure) return false;
+    texts += it->second.kind == CellValue::Kind::Text && !TrimBlanks(it->second.text).empty();
+  }
+  return texts >= 2;
+}
+
+// The first row of the header search that names the accounts or their amounts, but not both (a row
+// naming both is FindTrialBalanceColumns' header). A header is a row of texts: one cell is a title
+// ("Trial Balance"), and a row with an amount is an account ("Bank current account").
+std::optional<TrialBalanceColumns> PartlyNamedRow(const Sheet& sheet) {
+  const std::optional<std::uint32_t> row = FirstSearchRow(sheet, [&sheet](std::uint32_t r) {
+    const TrialBalanceColumns c = ColumnsOfRow(sheet, r);
+    return (c.name >= 0) != c.HasAmounts() && IsRowOfTexts(sheet, r);
+  });
+  if (!row) return std::nullopt;
+  return ColumnsOfRow(sheet, *row);
+}
+
 }  // namespace
 
 double TrialBalance::DebitTotal() const {
@@ -195,36 +229,35 @@ double TrialBalance::CreditTotal() const {
 }
 
 std::optional<TrialBalanceColumns> FindTrialBalanceColumns(const Sheet& sheet) {
-  std::optional<std::uint32_t> last;
-  for (const auto& [place, value] : sheet.cells) {
-    if (place.row >= kHeaderSearchRows) break;
-    if (last == place.row) continue;
-    last = place.row;
-    const TrialBalanceColumns columns = ColumnsOfRow(sheet, place.row);
-    if (columns.Usable()) return columns;
-  }
-  return std::nullopt;
+  const std::optional<std::uint32_t> row =
+      FirstSearchRow(sheet, [&sheet](std::uint32_t r) { return ColumnsOfRow(sheet, r).Usable(); });
+  if (!row) return std::nullopt;
+  return ColumnsOfRow(sheet, *row);
 }
 
 std::string MissingColumnsText(const Sheet& sheet) {
-  std::optional<std::uint32_t> last;
-  for (const auto& [place, value] : sheet.cells) {
-    if (place.row >= kHeaderSearchRows) break;
-    if (last == place.row) continue;
-    last = place.row;
-    const TrialBalanceColumns c = ColumnsOfRow(sheet, place.row);
-    const std::string where = "row " + std::to_string(place.row + 1);
-    if (c.name >= 0 && !c.HasAmounts()) {
+  const std::optional<TrialBalanceColumns> c = PartlyNamedRow(sheet);
+  if (c) {
+    const std::string where = "row " + std::to_string(c->headerRow + 1);
+    if (c->name >= 0) {
       return "The accounts' names were found (" + where +
              ") but not their amounts: no Debit and Credit columns, and no Balance column.";
     }
-    if (c.name < 0 && c.HasAmounts()) {
-      return "Amount columns were found (" + where +
-             ") but not the accounts' names: no column called Name, Account or Description.";
-    }
+    return "Amount columns were found (" + where +
+           ") but not the accounts' names: no column called Name, Account or Description.";
   }
   return "This does not look like a trial balance: no row among the first " + std::to_string(kHeaderSearchRows) +
          " names the accounts (Name, Account or Description) and their amounts (Debit and Credit, or Balance).";
+}
+
+TrialBalanceColumns GuessTrialBalanceColumns(const Sheet& sheet) {
+  if (const std::optional<TrialBalanceColumns> named = PartlyNamedRow(sheet)) return *named;
+  TrialBalanceColumns guess;
+  if (sheet.cells.empty()) return guess;
+  const std::optional<std::uint32_t> headings =
+      FirstSearchRow(sheet, [&sheet](std::uint32_t r) { return IsRowOfTexts(sheet, r); });
+  guess.headerRow = headings ? *headings : sheet.cells.begin()->first.row;
+  return guess;
 }
 
 TrialBalance ReadTrialBalance(const Sheet& sheet, const TrialBalanceColumns& columns) {
@@ -268,7 +301,7 @@ TrialBalance ReadTrialBalance(const Sheet& sheet, const TrialBalanceColumns& col
                                      std::to_string(kMaxTrialBalanceAccounts) + " accounts"});
       break;
     }
-    account.amount = columns.debit >= 0 ? debit - credit : balance;
+    account.amount = columns.debit >= 0 && columns.credit >= 0 ? debit - credit : balance;
     if (columns.opening >= 0) account.opening = opening;
     tb.accounts.push_back(std::move(account));
   }

@@ -161,13 +161,15 @@ std::optional<CellRef> ParseCellRef(std::string_view text) {
   return CellRef{static_cast<std::uint32_t>(row - 1), static_cast<std::uint32_t>(column - 1)};
 }
 
-std::string CellName(CellRef ref) {
+std::string ColumnLetters(std::uint32_t column) {
   std::string letters;
-  for (std::uint32_t n = ref.column + 1; n > 0; n = (n - 1) / 26) {
+  for (std::uint64_t n = std::uint64_t{column} + 1; n > 0; n = (n - 1) / 26) {
     letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
   }
-  return letters + std::to_string(std::uint64_t{ref.row} + 1);
+  return letters;
 }
+
+std::string CellName(CellRef ref) { return ColumnLetters(ref.column) + std::to_string(std::uint64_t{ref.row} + 1); }
 
 const CellValue* Sheet::Find(CellRef ref) const {
   const auto found = cells.find(ref);

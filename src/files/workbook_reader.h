@@ -43,6 +43,8 @@ inline constexpr std::uint32_t kMaxSheetColumns = 16384;
 std::optional<CellRef> ParseCellRef(std::string_view text);
 // {3, 1} → "B4".
 std::string CellName(CellRef ref);
+// A column's letters: 0 → "A", 27 → "AB".
+std::string ColumnLetters(std::uint32_t column);
 
 struct CellValue {
   enum class Kind {

@@ -21,6 +21,7 @@ inline constexpr int kBridge = 213;
 inline constexpr int kSensitivity = 214;
 inline constexpr int kOnTheWeb = 215;
 inline constexpr int kSettings = 216;
+inline constexpr int kTrialBalance = 217;
 }  // namespace help
 
 struct CellHelpTopicRow {

@@ -122,6 +122,8 @@ TEST(TrialBalanceReaderTest, SaysWhatIsMissingFromAFileThatIsNoTrialBalance) {
       {"Name,Address,Phone\nAda,1 Mill Lane,0123\n", "not their amounts"},
       {"Account Name,Notes\nBank,kept at the branch\n", "not their amounts"},
       {"Code,Debit,Credit\n1200,5,\n", "not the accounts' names"},
+      {"Trial Balance\nLedger,Text,Left,Right\n4000,Sales,,5\n", "does not look like a trial balance"},
+      {"Ledger,Text,Left,Right\n1200,Bank current account,\"15,000.00\",\n", "does not look like a trial balance"},
       {"Code,Name,Debit,Credit\n", "No accounts were found under the header in row 1"},
       {"", "empty"},
   };
@@ -131,6 +133,46 @@ TEST(TrialBalanceReaderTest, SaysWhatIsMissingFromAFileThatIsNoTrialBalance) {
     ASSERT_FALSE(read.ok());
     EXPECT_NE(read.error.find(c.says), std::string::npos) << read.error;
   }
+}
+
+TEST(TrialBalanceReaderTest, GuessesWhereAPersonSayingWhichColumnIsWhichStarts) {
+  const struct {
+    const char* text;
+    std::uint32_t headerRow;
+    int name, debit, credit;
+  } cases[] = {
+      // The row that names some of the columns, with them.
+      {"Harbour Lane Bakery\n\nName,Left,Right\nBank,5,\n", 2, 0, -1, -1},
+      {"Code,Debit,Credit\n1200,5,\n", 0, -1, 1, 2},
+      // Headings in words not known here, under a title.
+      {"Harbour Lane Bakery\nYear to 31 December\nLedger,Text,Left,Right\n4000,Sales,,\"90,000.00\"\n", 2, -1, -1, -1},
+      // A title is no header, even one that says "balance".
+      {"Trial Balance\nLedger,Text,Left,Right\n4000,Sales,,5\n", 1, -1, -1, -1},
+      // An account with "account" in its name is no header.
+      {"Ledger,Text,Left,Right\n1200,Bank current account,\"15,000.00\",\n", 0, -1, -1, -1},
+      // Amounts are no headings: without any, the first row.
+      {"Sales,\"90,000.00\"\nRent,\"(1,000.00)\"\n", 0, -1, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TrialBalanceRead read = ReadCsvText(c.text);
+    ASSERT_TRUE(read.layoutUnclear) << read.error;
+    const TrialBalanceColumns guess = GuessTrialBalanceColumns(read.workbook.sheets.at(0));
+    EXPECT_EQ(guess.headerRow, c.headerRow);
+    EXPECT_EQ(guess.name, c.name);
+    EXPECT_EQ(guess.debit, c.debit);
+    EXPECT_EQ(guess.credit, c.credit);
+  }
+
+  // A debit column without its credit column is no amount: the balance is.
+  const TrialBalanceRead read = ReadCsvText("Ledger,Text,Left,Right\n4000,Sales,7,-90\n");
+  TrialBalanceColumns chosen;
+  chosen.name = 1;
+  chosen.debit = 2;
+  chosen.balance = 3;
+  const TrialBalance tb = ReadTrialBalance(read.workbook.sheets.at(0), chosen);
+  ASSERT_EQ(tb.accounts.size(), 1u);
+  EXPECT_DOUBLE_EQ(tb.accounts[0].amount, -90);
 }
 
 TEST(TrialBalanceReaderTest, RefusesAnOldStyleWorkbookWithTheReadersWords) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "insight/quiet_host.h"
+#include "model/help_topics.h"
 #include "model/model.h"
 
 namespace keldray {
@@ -18,8 +19,6 @@ namespace keldray {
 namespace {
 
 enum Column { kCode, kName, kAmount, kField, kConfidence, kMark, kColumns };
-
-QString Money(double value) { return QLocale(QLocale::English).toString(value, 'f', 2); }
 
 QString FieldName(const CellTable& cells, int cell) {
   return cell < 0 ? QString::fromUtf8(kNoFieldText.data(), int(kNoFieldText.size()))
@@ -37,11 +36,14 @@ int Rank(const MappedAccount& a) { return a.NeedsReview() ? 0 : a.cell < 0 ? 1 :
 
 }  // namespace
 
+QString LedgerAmount(double value) { return QLocale(QLocale::English).toString(value, 'f', 2); }
+
 frmTrialBalance::frmTrialBalance(const TrialBalance& tb, std::vector<MappedAccount> accounts, const CellTable& cells,
                                  QWidget* parent)
     : QDialog(parent), tb_(tb), accounts_(std::move(accounts)), cells_(cells) {
   setObjectName("frmTrialBalance");
   setWindowTitle("Keldray Trial Balance Import");
+  setProperty("helpTopic", help::kTrialBalance);  // F1
 
   review_ = new QLabel(this);
   review_->setObjectName("lblReview");
@@ -113,7 +115,7 @@ void frmTrialBalance::FillAccounts() {
     };
     item(kCode, QString::fromStdString(a.account.code));
     item(kName, QString::fromStdString(a.account.name));
-    item(kAmount, Money(a.account.amount))->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    item(kAmount, LedgerAmount(a.account.amount))->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     item(kConfidence, a.confirmed ? "confirmed" : QString::number(a.proposal.confidence, 'f', 2));
     const char* mark = a.confirmed ? kMarkConfirmed : a.NeedsReview() ? kMarkReview : a.cell < 0 ? kMarkNoField : "";
     QTableWidgetItem* marked = item(kMark, mark);
@@ -164,13 +166,13 @@ void frmTrialBalance::ShowTotals() {
   fieldTotals_->setRowCount(int(used.size()));
   for (int row = 0; row < int(used.size()); ++row) {
     fieldTotals_->setItem(row, 0, new QTableWidgetItem(FieldName(cells_, used[std::size_t(row)])));
-    auto* total = new QTableWidgetItem(Money(FieldTotal(accounts_, used[std::size_t(row)])));
+    auto* total = new QTableWidgetItem(LedgerAmount(FieldTotal(accounts_, used[std::size_t(row)])));
     total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fieldTotals_->setItem(row, 1, total);
   }
   const double debit = tb_.DebitTotal(), credit = tb_.CreditTotal();
   balance_->setText(QString("Debits %1   Credits %2   Difference %3%4")
-                        .arg(Money(debit), Money(credit), Money(debit - credit),
+                        .arg(LedgerAmount(debit), LedgerAmount(credit), LedgerAmount(debit - credit),
                              std::abs(debit - credit) >= 0.005 ? "  (does not balance: it goes to Net Debt Closing)" : ""));
 
   // What the build will derive, from the same build on a copy nobody sees.
@@ -179,7 +181,7 @@ void frmTrialBalance::ShowTotals() {
   const TrialBalanceBuild preview = BuildTrialBalanceModel(scratch, tb_, accounts_, TrialBalanceSettings{});
   QString text = "Derived when built:";
   for (const DerivedFigure& d : preview.derived) {
-    text += QString("\n%1 %2: %3").arg(FieldName(cells_, d.cell), Money(d.value), QString::fromStdString(d.how));
+    text += QString("\n%1 %2: %3").arg(FieldName(cells_, d.cell), LedgerAmount(d.value), QString::fromStdString(d.how));
   }
   derived_->setText(text);
 }

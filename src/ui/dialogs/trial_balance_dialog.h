@@ -24,6 +24,9 @@ namespace keldray {
 
 class CellTable;
 
+// An amount as the trial balance windows show it: "1,234.56", "-90,000.00".
+QString LedgerAmount(double value);
+
 class frmTrialBalance : public QDialog {
   Q_OBJECT
 

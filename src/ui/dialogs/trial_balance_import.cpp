@@ -9,6 +9,7 @@
 #include "files/trial_balance.h"
 #include "files/trial_balance_build.h"
 #include "model/model.h"
+#include "ui/dialogs/trial_balance_columns_dialog.h"
 #include "ui/dialogs/trial_balance_dialog.h"
 
 namespace keldray {
@@ -25,9 +26,14 @@ bool ImportTrialBalance(Model& model, const Profile& profile, QWidget* parent, s
     if (!path || path->empty()) return false;
   }
   model.host().SetPointer(Pointer::Busy);
-  const TrialBalanceRead read = ReadTrialBalanceFile(*path);
+  TrialBalanceRead read = ReadTrialBalanceFile(*path);
   model.host().SetPointer(Pointer::Normal);
-  if (!read.ok()) {
+  if (read.layoutUnclear) {
+    // The person says which column is which; the accounts go on to the review as if found.
+    frmTrialBalanceColumns chooser(read.workbook, parent);
+    if (chooser.exec() != QDialog::Accepted) return false;
+    read.balance = chooser.Balance();
+  } else if (!read.ok()) {
     model.Warn(*path + "\n" + read.error);
     return false;
   }

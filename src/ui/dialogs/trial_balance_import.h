@@ -1,8 +1,9 @@
 #pragma once
 
-// File > Import > "&Trial Balance...": the file chosen and read, its accounts mapped (by the
-// mapping file kept beside it when there is one), reviewed in frmTrialBalance, built, and the
-// confirmed mapping offered to be kept beside the trial balance for the next period.
+// File > Import > "&Trial Balance...": the file chosen and read (its columns chosen by the person in
+// frmTrialBalanceColumns when their names do not say), its accounts mapped (by the mapping file kept
+// beside it when there is one), reviewed in frmTrialBalance, built, and the confirmed mapping
+// offered to be kept beside the trial balance for the next period.
 
 #include <optional>
 #include <string>
