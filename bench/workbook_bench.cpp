@@ -70,7 +70,7 @@ BENCHMARK(BM_ReadOneCellAtEnd)->Unit(benchmark::kMillisecond);
 void BM_EncodeWorkbook(benchmark::State& state) {
   testing::SilentHost host;
   Model model(host);
-  LoadRealisticModel(model);
+  testing::LoadRealisticModel(model);
   model.ModelTitle = "Realistic plan";
   model.ModelNotes = "Every account, the DuPont results, each calculated figure a formula.";
   for (auto _ : state) {
