@@ -63,12 +63,17 @@ class PasteLinkTest : public ::testing::Test {
     ASSERT_TRUE(calc.Convert({csv}, target.extension().string().substr(1), stage.string()));
     fs::rename(stage / target.filename(), target);
   }
+  // What Calc puts on the clipboard for a copied cell (recorded from Calc once), naming this
+  // document and cell in place of the recorded ones.
   static void CopyCalcCell(const std::string& document, const std::string& item) {
+    QByteArray recorded = QByteArray::fromStdString(
+        testing::ReadFileBytes(std::string(KELDRAY_TEST_DATA) + "/calc_link/actuals_ods.bin"));
+    QList<QByteArray> parts = recorded.split('\0');
+    ASSERT_GE(parts.size(), 4);
+    parts[1] = QByteArray::fromStdString(document);
+    parts[2] = QByteArray::fromStdString(item);
     auto* data = new QMimeData;
-    using namespace std::string_literals;
-    const std::string bytes = "soffice\0"s + document + "\0"s + item + "\0calc:extref\0\0"s;
-    data->setData(QStringLiteral("application/x-openoffice-link;windows_formatname=\"Link\""),
-                  QByteArray(bytes.data(), qsizetype(bytes.size())));
+    data->setData(QStringLiteral("application/x-openoffice-link;windows_formatname=\"Link\""), parts.join('\0'));
     data->setText(QStringLiteral("1234"));
     QApplication::clipboard()->setMimeData(data);
   }
@@ -170,6 +175,18 @@ TEST_F(PasteLinkTest, LinkedFiguresAreUnderlinedInTheViewsAndListedInTheLinksDia
   EXPECT_FALSE(Underlined(kRevenue));
   EXPECT_FALSE(accounts.BoxForCell(kRevenue)->font().underline());
   EXPECT_EQ(model().cells[kRevenue].Value, 1900);
+
+  // A figure pasted into a linked box ends its link as typing does; here in the Accounts view.
+  QApplication::clipboard()->setText(QStringLiteral("320"));
+  CellBox* fixed = accounts.BoxForCell(kFixedCOGS);
+  fixed->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(fixed->hasFocus());
+  host.handlers().Paste(fixed);
+  EXPECT_EQ(model().cells[kFixedCOGS].Value, 320);
+  EXPECT_TRUE(model().Links.empty());
+  EXPECT_FALSE(Underlined(kFixedCOGS));
+  EXPECT_EQ(table->rowCount(), 0);
 }
 
 TEST_F(PasteLinkTest, TheEditMenuOffersPasteLinkAndAFailureSaysWhyWithTheClipboardsText) {
