@@ -197,6 +197,12 @@ void OfferLinkUpdate(Model& m) {
   for (const int cell : LinkedCells(m, {})) UpdateLink(m, cell);
 }
 
+void EndLinks(Model& m) {
+  if (m.Links.empty()) return;
+  m.Links.clear();
+  m.host().LinksChanged();
+}
+
 bool BreakLink(Model& m, int cell) {
   if (!FindLink(m.Links, cell)) return false;
   Close(m, cell);

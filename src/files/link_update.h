@@ -1,8 +1,9 @@
 #pragma once
 
 // Boxes that follow a cell of a saved spreadsheet: what Paste Link, a save of the document, Update
-// Now and Break do to the model. The desktop watches the documents' folders and calls these; the
-// command line keeps the links as saved.
+// Now and Break do to the model. The desktop watches the documents' folders and calls these, and
+// asks OfferLinkUpdate after the person opens a model; anything else that opens a model (the
+// command line, consolidation, printing from the command line) keeps the links as saved.
 //
 //   Paste Link   reference (link_reference.h) → ReadLinkedFigure → EnterValue → Links += link
 //   saved        FollowDocument: each link on it whose figure changed → EnterValue (own undo point)
@@ -54,5 +55,8 @@ bool UpdateLink(Model& model, int cell);
 void OfferLinkUpdate(Model& model);
 // Typing, pasting or the Links dialog ends the cell's link. True when it had one.
 bool BreakLink(Model& model, int cell);
+// A model made from others (a rollover, a consolidation) follows nothing: its figures are not the
+// documents' any more.
+void EndLinks(Model& model);
 
 }  // namespace keldray

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "files/file_io.h"
-#include "files/link_update.h"
 #include "files/model_file.h"
 #include "model/model.h"
 #include "model/version.h"
@@ -234,7 +233,6 @@ OpenResult OpenModelImage(Model& m, const std::string& path, std::string_view by
   m.host().StateChanged();
   m.host().AddRecentFile(path);
   m.host().LinksChanged();
-  if (m.host().FollowsLinks()) OfferLinkUpdate(m);
   return OpenResult::Opened;
 }
 

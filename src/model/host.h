@@ -73,9 +73,6 @@ class Host {
   // The model's links changed (a Paste Link, a link broken or closed, a model opened or
   // cleared): the boxes show which cells are linked, and the host follows the documents.
   virtual void LinksChanged() {}
-  // True for a host that follows linked documents as they are saved (the desktop). Any other
-  // keeps a model's links as they were saved and never reads their documents.
-  virtual bool FollowsLinks() const { return false; }
   // An opened model has a revenue increase: the revenue view of the chart opens.
   virtual void OpenRevenueView() {}
   virtual void FocusRevenueBox() {}

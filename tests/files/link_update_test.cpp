@@ -7,6 +7,7 @@
 
 #include "files/model_document.h"
 #include "files/model_file.h"
+#include "files/rollover.h"
 #include "model/model.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
@@ -14,12 +15,11 @@
 namespace keldray {
 namespace {
 
-// The desktop's part: it follows links, and counts how often it was told they changed.
+// The desktop's part: it is told when the links change, to underline and watch.
 class FollowingHost : public testing::RecordingHost {
  public:
   int linkChanges = 0;
   void LinksChanged() override { ++linkChanges; }
-  bool FollowsLinks() const override { return true; }
 };
 
 class LinkUpdateTest : public ::testing::Test {
@@ -150,6 +150,8 @@ TEST_F(LinkUpdateTest, AnOpenedModelAsksWhetherToUpdateItsFigures) {
     host.messages.clear();
     host.answers = {answer};
     ASSERT_TRUE(OpenModel(model, path));
+    EXPECT_TRUE(host.messages.empty());  // the open itself asks nothing: the desktop asks after it
+    OfferLinkUpdate(model);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "This model follows 2 spreadsheet figures. Update them now?");
     EXPECT_EQ(host.messages[0].buttons, MessageButtons::YesNo);
@@ -160,7 +162,7 @@ TEST_F(LinkUpdateTest, AnOpenedModelAsksWhetherToUpdateItsFigures) {
   }
 }
 
-TEST_F(LinkUpdateTest, AHostThatDoesNotFollowKeepsTheLinksAsSavedAndAsksNothing) {
+TEST_F(LinkUpdateTest, OpeningAModelKeepsItsLinksAsSavedAndRollingItOverEndsThem) {
   Save("actuals.csv", "Revenue,1500\n");
   ASSERT_TRUE(Paste(kRevenue, "actuals.csv#B1"));
   const std::string image = EncodeModelFile(model);
@@ -171,6 +173,11 @@ TEST_F(LinkUpdateTest, AHostThatDoesNotFollowKeepsTheLinksAsSavedAndAsksNothing)
   EXPECT_EQ(other.Links, model.Links);
   const std::string again = EncodeModelFile(other);  // saved again: the links as they were
   EXPECT_EQ(again.substr(again.find("KLNK")), image.substr(image.find("KLNK")));
+
+  // Next period's model is not the documents' any more.
+  RolloverModel(other);
+  EXPECT_TRUE(other.Links.empty());
+  EXPECT_EQ(EncodeModelFile(other).find("KLNK"), std::string::npos);
 }
 
 }  // namespace

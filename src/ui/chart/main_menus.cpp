@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "files/link_update.h"
 #include "files/model_document.h"
 #include "files/rollover.h"
 #include "files/text_export.h"
@@ -227,6 +228,7 @@ void frmDuPont::OpenFile(std::optional<std::string> path) {
   if (model.DeltaMode) model.ToggleDelta();
   model.SaveUndoPoint(false);
   if (OpenModel(model, std::move(path))) {
+    OfferLinkUpdate(model);
     ShowRevenueIncrease();
     FocusRevenue();
   } else {

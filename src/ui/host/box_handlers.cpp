@@ -57,8 +57,10 @@ ClipboardLink ReadClipboardLink(const std::string& modelFolder) {
                     QString::fromUtf8(parts.value(2));
     return {ParseCalcLink(std::string_view(bytes.constData(), size_t(bytes.size())), modelFolder), shown};
   }
+  // A message shows the text on one line, and not a page of it.
+  constexpr int kLongestShown = 300;
   const QString text = data->text();
-  return {ParseLinkReference(text.toStdString(), modelFolder), text.trimmed()};
+  return {ParseLinkReference(text.toStdString(), modelFolder), text.simplified().left(kLongestShown)};
 }
 
 }  // namespace

@@ -121,7 +121,6 @@ class QtHost : public Host {
   void FocusRevenueBox() override;
   void ApplyColourScheme(int scheme) override { SetScheme(scheme); }
   void LinksChanged() override;
-  bool FollowsLinks() const override { return true; }
   // Follows the documents of the model's links; made with the first link.
   LinkFollower& linkFollower();
   // Tells the Links dialog, when it is open, that the links changed.
