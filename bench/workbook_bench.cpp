@@ -1,12 +1,17 @@
 // One linked cell read from a 10 MB .xlsx: a ledger-like sheet of 200,000 rows (an account name
 // from the shared texts, five figures), near its top as a linked cell usually is, and at its end.
+// And a model's workbook written whole (goal: 20 ms), as File > Export > Spreadsheet makes it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "files/workbook_export.h"
 #include "files/workbook_reader.h"
+#include "model/model.h"
+#include "support/example_models.h"
+#include "support/silent_host.h"
 #include "support/zip_writer.h"
 
 namespace {
@@ -61,5 +66,20 @@ void BM_ReadOneSharedTextNearTop(benchmark::State& state) { ReadCell(state, "A99
 BENCHMARK(BM_ReadOneCellNearTop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOneSharedTextNearTop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOneCellAtEnd)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeWorkbook(benchmark::State& state) {
+  testing::SilentHost host;
+  Model model(host);
+  testing::LoadRealisticModel(model);
+  model.ModelTitle = "Realistic plan";
+  model.ModelNotes = "Every account, the DuPont results, each calculated figure a formula.";
+  for (auto _ : state) {
+    std::string error;
+    const std::optional<std::string> bytes = EncodeWorkbook(model, &error);
+    if (!bytes) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK(BM_EncodeWorkbook)->Unit(benchmark::kMillisecond);
 
 }  // namespace

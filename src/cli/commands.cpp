@@ -10,6 +10,7 @@
 #include "cli/json.h"
 #include "cli/model_io.h"
 #include "cli/period_entry.h"
+#include "files/link_update.h"
 #include "files/model_document.h"
 #include "model/model.h"
 #include "model/typing_rules.h"
@@ -165,6 +166,8 @@ int RunEnter(const Options& options, const Arguments& args) {
       refused = true;
       continue;
     }
+    // As typing into a linked box does, an entry ends the cell's link to its spreadsheet.
+    BreakLink(model, e.cell);
     model.EnterValue(e.cell, e.value);
   }
   if (!WriteModel(model, args[1])) return kNotWritten;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "files/file_io.h"
+#include "files/link_update.h"
 #include "files/model_document.h"
 #include "files/model_file.h"
 #include "model/model.h"
@@ -65,6 +66,7 @@ bool Consolidate(Model& m, ConsolidateBy by, const std::vector<std::string>& pat
   }
   m.ModelTitle = "Consolidated Model";
   m.ModelPath.clear();
+  EndLinks(m);
   UpdateModelCaption(m);
   return true;
 }

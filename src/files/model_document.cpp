@@ -48,6 +48,22 @@ void TakeContents(Model& m, const ModelFileContents& c) {
   }
 }
 
+// The file's links replace the model's. False when one names no cell, or a cell twice.
+bool TakeLinks(Model& m, const ModelFileContents& c, const FileNumberIndex& byNumber) {
+  bool understood = true;
+  m.Links.clear();
+  for (const auto& [fileNumber, fileLink] : c.links) {
+    const int cell = CellOfFileNumber(byNumber, fileNumber);
+    if (cell == 0 || FindLink(m.Links, cell)) {
+      understood = false;
+      continue;
+    }
+    m.Links.push_back(fileLink);
+    m.Links.back().cell = cell;
+  }
+  return understood;
+}
+
 }  // namespace
 
 void RestoreModel(Model& m, const Model& kept) {
@@ -57,6 +73,7 @@ void RestoreModel(Model& m, const Model& kept) {
   m.ShowAllCells();
   // Showing Days works Time Period out again from it; the model stays bit for bit as it was.
   m.cells = kept.cells;
+  m.host().LinksChanged();
   m.host().SetModelCaption(m.ModelCaption);
   m.host().SetPointer(Pointer::Normal);
   m.host().StateChanged();
@@ -186,9 +203,9 @@ OpenResult OpenModelImage(Model& m, const std::string& path, std::string_view by
       continue;
     }
     m.cells[cell].Value = value;
-    m.host().DropLink(cell);
     m.ShowCell(cell);
   }
+  if (!TakeLinks(m, contents, byNumber)) understood = false;
   m.host().SetPointer(Pointer::Normal);
 
   if (!understood) {
@@ -215,6 +232,7 @@ OpenResult OpenModelImage(Model& m, const std::string& path, std::string_view by
   m.MemoryLoaded = true;
   m.host().StateChanged();
   m.host().AddRecentFile(path);
+  m.host().LinksChanged();
   return OpenResult::Opened;
 }
 
@@ -242,10 +260,9 @@ void ClearModel(Model& m) {
   m.cells[kTimePeriod].Value = unit;
   m.cells[kDays].Value = 365;
   m.cells[kNumberOfShares].Value = 1;
-  for (int i = 1; i <= m.cells.CellCount(); ++i) {
-    m.host().DropLink(i);
-    m.ShowCell(i);
-  }
+  m.Links.clear();
+  m.host().LinksChanged();
+  for (int i = 1; i <= m.cells.CellCount(); ++i) m.ShowCell(i);
   m.host().FocusRevenueBox();
   m.EnterDataEntryMode();
   m.ModelChanged = false;

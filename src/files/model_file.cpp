@@ -1,9 +1,11 @@
 #include "files/model_file.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "files/cp1252.h"
+#include "files/workbook_reader.h"
 #include "model/model.h"
 #include "model/version.h"
 
@@ -15,7 +17,11 @@ constexpr std::int16_t kSignature = 0x5344;  // "DS"
 constexpr std::int16_t kDescription = 1, kSettings = 2, kCells = 3, kEnd = -1;
 constexpr std::int16_t kTextTag = 8;
 // Keeps a description section's length within its 16-bit field.
-constexpr size_t kMaxTextBytes = 16000;
+constexpr size_t kMaxDescriptionBytes = 16000;
+constexpr std::string_view kLinksTag = "KLNK";
+// One link a cell at most; a path is at most this long on the systems the program runs on.
+constexpr size_t kMaxLinks = 100;
+constexpr size_t kMaxLinkTextBytes = 4096;
 
 class Writer {
  public:
@@ -28,7 +34,15 @@ class Writer {
     std::memcpy(&bits, &v, sizeof bits);
     for (int i = 0; i < 8; ++i) bytes_ += static_cast<char>((bits >> (8 * i)) & 0xFF);
   }
+  void UInt32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes_ += static_cast<char>((v >> (8 * i)) & 0xFF);
+  }
   void Byte(char c) { bytes_ += c; }
+  void Bytes(std::string_view s) { bytes_ += s; }
+  void Counted(std::string_view s) {
+    Int16(static_cast<std::int16_t>(s.size()));
+    bytes_ += s;
+  }
   void Text(std::string_view s) {
     Int16(kTextTag);
     Int16(static_cast<std::int16_t>(s.size()));
@@ -59,6 +73,12 @@ class Reader {
     std::memcpy(&v, &bits, sizeof v);
     return v;
   }
+  std::uint32_t UInt32() {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t{static_cast<unsigned char>(bytes_[pos_ + i])} << (8 * i);
+    pos_ += 4;
+    return v;
+  }
   char Byte() { return bytes_[pos_++]; }
   std::string_view Take(size_t n) {
     const auto s = bytes_.substr(pos_, n);
@@ -79,6 +99,54 @@ ModelFileRead Damaged(ModelFileRead read, std::string problem) {
 
 constexpr const char* kEndsEarly = "The file ends before its sections do.";
 
+void WriteLinks(Writer& w, const Model& model) {
+  std::vector<const CellLink*> kept;
+  for (const CellLink& link : model.Links) {
+    if (link.document.size() <= kMaxLinkTextBytes && link.sheet.size() <= kMaxLinkTextBytes &&
+        kept.size() < kMaxLinks) {
+      kept.push_back(&link);
+    }
+  }
+  if (kept.empty()) return;
+  w.Bytes(kLinksTag);
+  w.Int16(static_cast<std::int16_t>(kept.size()));
+  for (const CellLink* link : kept) {
+    w.Int16(model.cells[link->cell].FileNumber);
+    w.UInt32(link->row);
+    w.Int16(static_cast<std::int16_t>(link->column));
+    w.Double(link->lastValue);
+    w.Counted(link->sheet);
+    w.Counted(link->document);
+  }
+}
+
+// The links after the end marker; false when they are garbled (none are taken then). Bytes that
+// do not begin with the tag are none of this program's: they are left alone, as they always were.
+bool ReadLinks(Reader& r, ModelFileContents& c) {
+  if (r.Left() < kLinksTag.size() + 2 || r.Take(kLinksTag.size()) != kLinksTag) return true;
+  const auto count = static_cast<std::uint16_t>(r.Int16());
+  if (count > kMaxLinks) return false;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    if (r.Left() < 16 + 2) return false;
+    const std::int16_t fileNumber = r.Int16();
+    CellLink link;
+    link.row = r.UInt32();
+    link.column = static_cast<std::uint16_t>(r.Int16());
+    link.lastValue = r.Double();
+    for (std::string* text : {&link.sheet, &link.document}) {
+      if (r.Left() < 2) return false;
+      const auto size = static_cast<std::uint16_t>(r.Int16());
+      if (size > kMaxLinkTextBytes || r.Left() < size) return false;
+      *text = std::string(r.Take(size));
+    }
+    if (link.document.empty() || link.row >= kMaxSheetRows || link.column >= kMaxSheetColumns || !std::isfinite(link.lastValue)) {
+      return false;
+    }
+    c.links.emplace_back(fileNumber, std::move(link));
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string VersionText(int version) {
@@ -91,8 +159,8 @@ std::string VersionText(int version) {
 }
 
 std::string EncodeModelFile(const Model& model) {
-  const std::string title = Utf8ToCp1252(model.ModelTitle).substr(0, kMaxTextBytes);
-  const std::string notes = Utf8ToCp1252(model.ModelNotes).substr(0, kMaxTextBytes);
+  const std::string title = Utf8ToCp1252(model.ModelTitle).substr(0, kMaxDescriptionBytes);
+  const std::string notes = Utf8ToCp1252(model.ModelNotes).substr(0, kMaxDescriptionBytes);
   Writer w;
   w.Int16(kSignature);
   w.Int16(kProgramVersion);
@@ -124,6 +192,7 @@ std::string EncodeModelFile(const Model& model) {
   }
   w.Int16(kEnd);
   w.Int16(0);
+  WriteLinks(w, model);
   return w.Take();
 }
 
@@ -152,6 +221,10 @@ ModelFileRead DecodeModelFile(std::string_view bytes) {
     const std::int16_t length = r.Int16();
     if (type == kEnd) {
       endSeen = true;
+      if (!ReadLinks(r, c)) {
+        c.links.clear();
+        c.notFullyUnderstood = true;
+      }
       break;
     }
     int remaining = length;

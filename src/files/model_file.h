@@ -9,6 +9,13 @@
 //     2 settings     items of  code:int16 value:int16   (1 colour scheme, 2 Data Entry Mode -1/0)
 //     3 cells        records of  fileNumber:int16 value:double
 //    -1 end marker   length 0; nothing after it is read
+//   links     "KLNK" count:uint16, then count records of       only when the model has links
+//               fileNumber:int16 row:uint32 column:uint16 lastValue:double
+//               sheet:uint16-counted bytes  document:uint16-counted bytes   (UTF-8)
+//
+// The links come after the end marker, where readers of this format stop: a model without links
+// is written exactly as before, and a reader that knows no links reads the model with them whole.
+// The paths are UTF-8, not Windows-1252, because a path must name the very same file.
 //
 // A file without a cell section or without the end marker is damaged: it has been cut short.
 // Unknown section types are skipped by their length. The reader walks the items of a known section
@@ -20,6 +27,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "model/cell_link.h"
 
 namespace keldray {
 
@@ -36,7 +45,9 @@ struct ModelFileContents {
   std::optional<int> colourScheme;
   bool dataEntryMode = false;
   std::vector<std::pair<std::int16_t, double>> cells;  // file number, value, in file order
-  bool notFullyUnderstood = false;                     // unknown items or sections were skipped
+  // The links after the end marker, each with the file number of its cell (its cell field unset).
+  std::vector<std::pair<std::int16_t, CellLink>> links;
+  bool notFullyUnderstood = false;  // unknown items or sections were skipped, or links were garbled
 };
 
 struct ModelFileRead {

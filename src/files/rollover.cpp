@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "files/link_update.h"
 #include "files/model_document.h"
 #include "model/model.h"
 
@@ -35,6 +36,7 @@ bool RolloverModel(Model& m) {
   for (const auto& [opening, closing] : kTransfers) m.cells[opening].Value = m.cells[closing].Value;
   m.ModelTitle = "Rollover";
   m.ModelPath.clear();
+  EndLinks(m);
   UpdateModelCaption(m);
 
   if (!m.LeaveDataEntryMode(false) || m.SweepStoppedAt != 0) return refuse();

@@ -70,8 +70,9 @@ class Host {
   virtual void AddRecentFile(std::string_view path) { (void)path; }
   // A model brought its own colour scheme (0, 1 or 2).
   virtual void ApplyColourScheme(int scheme) { (void)scheme; }
-  // A cell's value came from a file: any live link on its box is dropped.
-  virtual void DropLink(int cell) { (void)cell; }
+  // The model's links changed (a Paste Link, a link broken or closed, a model opened or
+  // cleared): the boxes show which cells are linked, and the host follows the documents.
+  virtual void LinksChanged() {}
   // An opened model has a revenue increase: the revenue view of the chart opens.
   virtual void OpenRevenueView() {}
   virtual void FocusRevenueBox() {}

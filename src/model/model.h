@@ -19,6 +19,7 @@
 
 #include "model/calculation.h"
 #include "model/cell_display.h"
+#include "model/cell_link.h"
 #include "model/cell_table.h"
 #include "model/host.h"
 #include "model/target_list.h"
@@ -69,6 +70,8 @@ class Model {
   std::string ModelFileName;  // ModelPath after its last "/"
   std::string ModelCaption;
   int ColourScheme = 1;  // 0 Monochrome, 1 Default, 2 Traditional
+  // Boxes that follow a cell of a spreadsheet document; kept in the model file.
+  CellLinks Links;
 
   TargetList Target;  // the current target's candidates while TargetMode is on
 

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "files/model_document.h"
+#include "files/model_file.h"
+#include "model/model.h"
 #include "support/cli_run.h"
 #include "support/overstocked_model.h"
 #include "support/recording_host.h"
@@ -160,6 +163,29 @@ TEST_F(EnterCommandTest, ARolloverThatFailsItsRecalculationWritesNothing) {
             "Inventory days depends on Finished Goods days, Raw Materials days and Work In "
             "Progress days.\n");
   EXPECT_FALSE(Exists("OUT.FIN"));
+}
+
+TEST_F(EnterCommandTest, AModelsLinksAreKeptAndAnEntryEndsItsCellsLink) {
+  testing::RecordingHost host;
+  Model model(host);
+  ASSERT_EQ(OpenModelImage(model, dir.File("M.FIN"), testing::ReadFileBytes(dir.File("M.FIN"))), OpenResult::Opened);
+  model.Links = {{kRevenue, "/home/me/actuals.ods", "Sheet1", 3, 1, 1000, {}},
+                 {kDebtors, "/home/me/actuals.ods", "Sheet1", 9, 1, 200, {}}};
+  testing::WriteFileBytes(dir.File("L.FIN"), EncodeModelFile(model));
+
+  // The command line reads no spreadsheet and asks nothing: the links stay as saved.
+  const CliRun show = Cli("show L.FIN");
+  EXPECT_EQ(show.status, 0) << show.err;
+  EXPECT_EQ(show.err, "");
+  ASSERT_EQ(Cli("enter L.FIN COPY.FIN").status, 0);
+  EXPECT_EQ(testing::ReadFileBytes(dir.File("COPY.FIN")), testing::ReadFileBytes(dir.File("L.FIN")));
+
+  // An entry is typing into the box: its link ends, the other stays.
+  const CliRun entered = Cli("enter L.FIN E.FIN Revenue=1200");
+  EXPECT_EQ(entered.status, 0) << entered.err;
+  const ModelFileRead read = DecodeModelFile(testing::ReadFileBytes(dir.File("E.FIN")));
+  ASSERT_EQ(read.contents.links.size(), 1u);
+  EXPECT_EQ(read.contents.links[0].first, model.cells[kDebtors].FileNumber);
 }
 
 }  // namespace

@@ -139,5 +139,69 @@ TEST(VersionTextTest, PlainDecimal) {
   EXPECT_EQ(VersionText(715), "7.15");
 }
 
+// Two boxes that follow spreadsheet cells, as Paste Link leaves them.
+CellLinks TwoLinks() {
+  return {{kRevenue, "/home/me/actuals.ods", "Sheet1", 3, 1, 1234.5, {}},
+          {kFixedCOGS, "/home/me/plans/costs \xC3\xA9t\xC3\xA9.csv", "", 0, 2, -7.25, {}}};
+}
+
+TEST_F(ModelFileTest, LinksFollowTheEndMarkerAndAModelWithoutThemIsWrittenAsBefore) {
+  model.cells[kRevenue].Value = 1234.5;
+  const std::string without = EncodeModelFile(model);
+  ASSERT_EQ(without.size(), 6 + 4 + 18 + 4 + 8 + 4 + 830 + 4u);  // no links: not one byte more
+  model.Links = TwoLinks();
+  const std::string with = EncodeModelFile(model);
+  // Whatever a reader of the format reads, up to its end marker, is the same bytes.
+  EXPECT_EQ(with.substr(0, without.size()), without);
+  const std::string tail = with.substr(without.size());
+  const std::string firstLink = I16(model.cells[kRevenue].FileNumber) + std::string("\x03\0\0\0", 4) + I16(1) +
+                                F64(1234.5) + I16(6) + "Sheet1" + I16(20) + "/home/me/actuals.ods";
+  EXPECT_EQ(tail.substr(0, 6 + firstLink.size()), "KLNK" + I16(2) + firstLink);
+
+  const ModelFileRead read = DecodeModelFile(with);
+  ASSERT_EQ(read.result, ModelFileRead::Result::Ok);
+  EXPECT_FALSE(read.contents.notFullyUnderstood);
+  ASSERT_EQ(read.contents.links.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    CellLink link = read.contents.links[i].second;
+    EXPECT_EQ(read.contents.links[i].first, model.cells[model.Links[i].cell].FileNumber);
+    link.cell = model.Links[i].cell;
+    EXPECT_EQ(link, model.Links[i]);
+  }
+  // A reader that stops at the end marker, as readers before links did, finds the model whole.
+  const ModelFileRead older = DecodeModelFile(without);
+  EXPECT_EQ(older.contents.cells, read.contents.cells);
+}
+
+TEST_F(ModelFileTest, GarbledLinksAreDroppedAndForeignBytesAfterTheEndStayUnread) {
+  model.Links = TwoLinks();
+  const std::string with = EncodeModelFile(model);
+  const size_t end = with.find("KLNK");
+  const struct {
+    const char* what;
+    std::string image;
+    bool understood;
+    size_t links;
+  } cases[] = {
+      {"bytes of no link section, as any file may end with", with.substr(0, end) + "junk after the end", true, 0},
+      {"links cut short", with.substr(0, with.size() - 5), false, 0},
+      {"more links than cells", with.substr(0, end) + "KLNK" + I16(-1), false, 0},
+      {"a path longer than any", with.substr(0, end) + "KLNK" + I16(1) + I16(9) + std::string(4, '\0') + I16(0) +
+                                     F64(1) + I16(0) + I16(5000) + std::string(5000, '/'),
+       false, 0},
+      {"a row beyond any sheet", with.substr(0, end) + "KLNK" + I16(1) + I16(9) + std::string("\0\0\x10\0", 4) +
+                                     I16(0) + F64(1) + I16(0) + I16(2) + "/a",
+       false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ModelFileRead read = DecodeModelFile(c.image);
+    ASSERT_EQ(read.result, ModelFileRead::Result::Ok) << read.problem;
+    EXPECT_EQ(read.contents.notFullyUnderstood, !c.understood);
+    EXPECT_EQ(read.contents.links.size(), c.links);
+    EXPECT_EQ(read.contents.cells.size(), 83u);
+  }
+}
+
 }  // namespace
 }  // namespace keldray

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "advisor/vocabulary_upgrade.h"
+#include "files/link_update.h"
 #include "files/model_document.h"
 #include "files/places.h"
 #include "files/startup.h"
@@ -59,7 +60,10 @@ void OpenCommandLineFile(QtHost& host, frmDuPont& main, const QString& commandLi
   Model& model = host.model();
   switch (ClassifyCommandLine(commandLine.toStdString())) {
     case StartupFile::Model:
-      if (OpenModel(model, commandLine.toStdString())) main.ShowRevenueIncrease();
+      if (OpenModel(model, commandLine.toStdString())) {
+        OfferLinkUpdate(model);
+        main.ShowRevenueIncrease();
+      }
       break;
     case StartupFile::Text:
       ImportText(model, host.importProfile(), host.profile(), "KeldrayText", commandLine.toStdString());

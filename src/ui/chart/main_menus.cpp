@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "files/link_update.h"
 #include "files/model_document.h"
 #include "files/rollover.h"
 #include "files/text_export.h"
@@ -16,6 +17,7 @@
 #include "ui/host/cell_box.h"
 #include "ui/chart/main_window.h"
 #include "ui/chart/menu_keys.h"
+#include "ui/dialogs/links_dialog.h"
 
 namespace keldray {
 
@@ -56,6 +58,7 @@ constexpr MenuItem kMenuBar[] = {
     {"mnuFileImport", "mnuFileImportLedgrix", "&Ledgrix", "", kPlain},
     {"mnuFileImport", "mnuFileImportSpreadsheet", "&Spreadsheet...", "", kPlain},
     {"mnuFileImport", "mnuFileImportTrialBalance", "&Trial Balance...", "", kPlain},
+    {"mnuFile", "mnuFileLinks", "&Links...", "", kDisabled},
     {"mnuFile", "mnuFilePrint", "&Print...", "Ctrl+Shift+F12", kPlain},
     {"mnuFile", "mnuFilePrintSetup", "P&rint Setup...", "", kPlain},
     {"mnuFile", "mnuFileOntheWeb", "On-the-&Web", "", kPlain},
@@ -71,7 +74,7 @@ constexpr MenuItem kMenuBar[] = {
     {"mnuEdit", "mnuEditCut", "Cu&t", "Ctrl+X", kDisabled},
     {"mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C", kDisabled},
     {"mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V", kDisabled},
-    {"mnuEdit", "mnuEditPasteLink", "Paste L&ink", "", kHidden | kDisabled | kSeparatorAfter},
+    {"mnuEdit", "mnuEditPasteLink", "Paste L&ink", "Ctrl+Shift+V", kDisabled | kSeparatorAfter},
     {"mnuEdit", "mnuEditDataEntry", "Data &Entry Mode", "Ctrl+E", kCheckable | kChecked},
     {"mnuEdit", "mnuEditAcceptPriceIncrease", "&Accept Revenue Increase", "F3", kDisabled},
     {"", "mnuView", "&View", "", kPlain},
@@ -168,6 +171,7 @@ void frmDuPont::PrepareMenu(const QString& name) {
     Action("mnuFileExport")->setEnabled(!model.DeltaMode);
     Action("mnuFileSaveAs")->setEnabled(!model.DeltaMode);
     Action("mnuFileSave")->setEnabled(!model.DeltaMode && model.ModelChanged);
+    Action("mnuFileLinks")->setEnabled(!model.Links.empty() && !model.DeltaMode && !model.TargetMode);
   } else if (name == "mnuEdit") {
     editMenuOpening();
   } else if (name == "mnuView") {
@@ -225,6 +229,7 @@ void frmDuPont::OpenFile(std::optional<std::string> path) {
   if (model.DeltaMode) model.ToggleDelta();
   model.SaveUndoPoint(false);
   if (OpenModel(model, std::move(path))) {
+    OfferLinkUpdate(model);
     ShowRevenueIncrease();
     FocusRevenue();
   } else {
@@ -317,6 +322,14 @@ void frmDuPont::wireMenus() {
   });
   on("mnuEditPaste", [this, focusedBox] {
     if (CellBox* box = focusedBox()) host_.handlers().Paste(box);
+  });
+  on("mnuEditPasteLink", [this, focusedBox] {
+    if (CellBox* box = focusedBox()) host_.handlers().PasteLink(box);
+  });
+  on("mnuFileLinks", [this] {
+    LinksDialog dialog(host_, this);
+    dialog.exec();
+    host_.RefocusCurrentCell();
   });
   on("mnuViewDuPont", [this] { views_.ToggleView(kViewDuPont); });
   on("mnuViewDetails", [this] { views_.ToggleView(kViewDetails); });

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "files/figure_text.h"
+#include "files/link_update.h"
 #include "model/cell_display.h"
 #include "model/typing_rules.h"
 #include "ui/host/cell_box.h"
@@ -27,6 +28,39 @@ std::string QuotedClipboard(const QString& text) {
   constexpr int kLongest = 60;
   if (line.size() > kLongest) line = line.left(kLongest) + QStringLiteral("...");
   return line.toStdString();
+}
+
+// What the clipboard holds as a link: Calc's link format ("soffice|/home/me/actuals.ods!Sheet1.B4"
+// as messages show it), else its text.
+struct ClipboardLink {
+  LinkReferenceRead read;
+  QString shown;
+};
+
+// Calc offers its link under its mime type with parameters after it; empty when there is none.
+QString CalcLinkFormat(const QMimeData* data) {
+  const QString calc = QString::fromLatin1(kCalcLinkMimeType.data(), qsizetype(kCalcLinkMimeType.size()));
+  for (const QString& format : data->formats()) {
+    if (format.startsWith(calc)) return format;
+  }
+  return {};
+}
+
+ClipboardLink ReadClipboardLink(const std::string& modelFolder) {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (!data) return {ParseLinkReference({}, modelFolder), {}};
+  if (const QString format = CalcLinkFormat(data); !format.isEmpty()) {
+    const QByteArray bytes = data->data(format);
+    QList<QByteArray> parts = bytes.split('\0');
+    while (!parts.isEmpty() && parts.back().isEmpty()) parts.removeLast();
+    QString shown = QString::fromUtf8(parts.value(0)) + "|" + QString::fromUtf8(parts.value(1)) + "!" +
+                    QString::fromUtf8(parts.value(2));
+    return {ParseCalcLink(std::string_view(bytes.constData(), size_t(bytes.size())), modelFolder), shown};
+  }
+  // A message shows the text on one line, and not a page of it.
+  constexpr int kLongestShown = 300;
+  const QString text = data->text();
+  return {ParseLinkReference(text.toStdString(), modelFolder), text.simplified().left(kLongestShown)};
 }
 
 }  // namespace
@@ -145,11 +179,13 @@ bool BoxHandlers::KeyPress(CellBox* box, QKeyEvent* event) {
     RefuseReadOnly(box);
     return true;
   }
+  if (control && key == Qt::Key_V && (event->modifiers() & Qt::ShiftModifier)) return PasteLink(box), true;
   if (control && key == Qt::Key_X) return Cut(box), true;
   if (control && key == Qt::Key_V) return Paste(box), true;
   switch (key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
+      BreakLink(box);
       return false;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -176,6 +212,7 @@ bool BoxHandlers::KeyPress(CellBox* box, QKeyEvent* event) {
     default:
       break;
   }
+  if (!control) BreakLink(box);
   const QString text = event->text();
   const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
   const int length = box->hasSelectedText() ? int(box->selectedText().size()) : 0;
@@ -249,7 +286,35 @@ void BoxHandlers::Copy(CellBox* box) {
 
 void BoxHandlers::Cut(CellBox* box) {
   Copy(box);
+  BreakLink(box);
   box->del();
+}
+
+void BoxHandlers::BreakLink(CellBox* box) {
+  if (box->Cell() > 0) keldray::BreakLink(host_.model(), box->Cell());
+}
+
+void BoxHandlers::EnterAsTyped(CellBox* box) {
+  leftAButton_ = false;
+  previousCell_ = box->Cell();
+  leaveDone_ = true;
+}
+
+void BoxHandlers::PasteLink(CellBox* box) {
+  if (!Available(box).pasteLink) {
+    QApplication::beep();
+    return;
+  }
+  Model& model = host_.model();
+  // Names without a folder are the model file's neighbours.
+  const ClipboardLink link = ReadClipboardLink(model.ModelPath.substr(0, model.ModelPath.rfind('/') + 1));
+  const QString remembered = box->text();
+  EnterAsTyped(box);
+  if (!keldray::PasteLink(model, box->Cell(), link.read, link.shown.toStdString())) {
+    box->setText(remembered);
+  }
+  if (box->hasFocus()) GotFocus(box);
+  host_.RefocusCurrentCell();
 }
 
 void BoxHandlers::Paste(CellBox* box) {
@@ -269,10 +334,9 @@ void BoxHandlers::Paste(CellBox* box) {
     return;
   }
   const double value = host_.model().cells.RoundToCellPrecision(*figure, box->Cell());
+  BreakLink(box);
   // Entered as Enter enters a typed figure: left, committed, and the box taken up again.
-  leftAButton_ = false;
-  previousCell_ = box->Cell();
-  leaveDone_ = true;
+  EnterAsTyped(box);
   CommitValue(box, value);
   if (box->hasFocus()) GotFocus(box);
 }
@@ -287,7 +351,10 @@ BoxHandlers::EditCommands BoxHandlers::Available(const CellBox* box) const {
                                       cell == kPriceEarningsRatio || cell == kNumberOfShares);
   const QMimeData* clipboard = QApplication::clipboard()->mimeData();
   if (clipboard && clipboard->hasText()) commands.paste = !model.DataEntryMode || pasteable || cell < 1;
-  if (clipboard && clipboard->hasFormat("application/x-keldray-link")) commands.pasteLink = pasteable;
+  // A link follows a figure the model takes as typed: not a period length, which its own dialog takes.
+  if (clipboard && (clipboard->hasText() || !CalcLinkFormat(clipboard).isEmpty())) {
+    commands.pasteLink = pasteable && cell != kTimePeriod;
+  }
   if (box->text() != kBlank && box->hasSelectedText()) {
     commands.copy = true;
     commands.cut = pasteable || !model.DataEntryMode || cell < 1;
@@ -307,7 +374,8 @@ void BoxHandlers::ShowMenu(CellBox* box, const QPoint& where) {
     void (BoxHandlers::*command)(CellBox*);
   } items[] = {{"Cu&t", "Ctrl+X", available.cut, &BoxHandlers::Cut},
                {"&Copy", "Ctrl+C", available.copy, &BoxHandlers::Copy},
-               {"&Paste", "Ctrl+V", available.paste, &BoxHandlers::Paste}};
+               {"&Paste", "Ctrl+V", available.paste, &BoxHandlers::Paste},
+               {"Paste L&ink", "Ctrl+Shift+V", available.pasteLink, &BoxHandlers::PasteLink}};
   for (const auto& item : items) {
     QAction* action =
         menu.addAction(QString::fromLatin1(item.text), [this, box, command = item.command] { (this->*command)(box); });

@@ -39,6 +39,9 @@ class BoxHandlers {
   // Enters the clipboard's figure as it was copied ("(1,234.56)", "12.5%"), rounded to the box's
   // decimals, through the ordinary entry; text that is not one figure is refused, quoted.
   void Paste(CellBox* box);
+  // Links the box to the spreadsheet cell that the clipboard names (Calc's link, or a text
+  // reference) and enters its figure; the box then follows the saved document.
+  void PasteLink(CellBox* box);
   // Which of the Edit menu's box commands apply to the box with the focus.
   struct EditCommands {
     bool cut = false, copy = false, paste = false, pasteLink = false;
@@ -59,6 +62,10 @@ class BoxHandlers {
   void Commit(CellBox* box);
   void CommitValue(CellBox* box, double value);
   void RefuseReadOnly(CellBox* box);
+  // Typing, cutting or pasting into a linked box ends its link first.
+  void BreakLink(CellBox* box);
+  // The box taken up again after a command entered a figure, as Enter takes it up.
+  void EnterAsTyped(CellBox* box);
   static void MoveFocus(bool next);
 
   QtHost& host_;

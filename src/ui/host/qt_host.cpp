@@ -1,5 +1,7 @@
 #include "ui/host/qt_host.h"
 
+#include "ui/host/link_follower.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -183,15 +185,35 @@ void QtHost::showCellIn(CellView* view, int cell, const QString& shown) {
   // Only a changed box is written: every entry shows every cell in every window, and a rewrite
   // of the same text would still repaint the box.
   if (box->text() != shown) box->setText(shown);
-  if (box->font().underline()) {
-    QFont font = box->font();
-    font.setUnderline(false);  // no box here holds a link to another program
-    box->setFont(font);
-  }
+  underline(box, cell);
   if (screens_.TopIs(view->ScreenCode().toStdString()) && cell == model_.CurrentCell && box->hasFocus() &&
       handlers_.Editing()) {
     handlers_.Reenter(box);
   }
+}
+
+void QtHost::underline(CellBox* box, int cell) const {
+  // A linked figure is underlined in every window that shows it.
+  const bool linked = FindLink(model_.Links, cell) != nullptr;
+  if (box->font().underline() == linked) return;
+  QFont font = box->font();
+  font.setUnderline(linked);
+  box->setFont(font);
+}
+
+void QtHost::LinksChanged() {
+  for (CellView* view : views_) {
+    for (int cell = 1; cell <= kCellCount; ++cell) {
+      if (CellBox* box = view->BoxForCell(cell)) underline(box, cell);
+    }
+  }
+  if (!model_.Links.empty() || linkFollower_) linkFollower().Rewatch();
+  if (onLinksChanged) onLinksChanged();
+}
+
+LinkFollower& QtHost::linkFollower() {
+  if (!linkFollower_) linkFollower_ = std::make_unique<LinkFollower>(model_);
+  return *linkFollower_;
 }
 
 void QtHost::ShowPeriod(const PeriodDisplay& period) {
@@ -224,6 +246,8 @@ void QtHost::SetPointer(Pointer pointer) {
 
 void QtHost::StateChanged() {
   if (onStateChanged) onStateChanged();
+  // Leaving target mode lets a save that waited for it in.
+  if (linkFollower_ && !model_.TargetMode) linkFollower_->TakeWaiting();
 }
 
 std::optional<std::string> QtHost::ChooseFile(const FileDialog& dialog) {

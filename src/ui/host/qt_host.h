@@ -27,6 +27,7 @@ class QWidget;
 namespace keldray {
 
 class CellBox;
+class LinkFollower;
 
 // A window whose boxes show cells.
 class CellView {
@@ -119,6 +120,11 @@ class QtHost : public Host {
   void AddRecentFile(std::string_view path) override;
   void FocusRevenueBox() override;
   void ApplyColourScheme(int scheme) override { SetScheme(scheme); }
+  void LinksChanged() override;
+  // Follows the documents of the model's links; made with the first link.
+  LinkFollower& linkFollower();
+  // Tells the Links dialog, when it is open, that the links changed.
+  std::function<void()> onLinksChanged;
   void OpenRevenueView() override;
   void SetBusyWindow(bool shown) override {
     if (onBusyWindow) onBusyWindow(shown);
@@ -140,6 +146,7 @@ class QtHost : public Host {
 
  private:
   void showCellIn(CellView* view, int cell, const QString& text);
+  void underline(CellBox* box, int cell) const;
   void AddLateView(CellView* view);
 
   Model model_{*this};
@@ -156,6 +163,7 @@ class QtHost : public Host {
   RecentFiles recentFiles_;
   ProgressWindow progress_;
   DialogFolders folders_;
+  std::unique_ptr<LinkFollower> linkFollower_;
 };
 
 }  // namespace keldray

@@ -313,9 +313,11 @@ TEST_F(MainWindowTest, EveryBoxHasTheEditCommandsOnItsRightClickMenu) {
   const std::vector<std::pair<QString, bool>> edit = {
       {QStringLiteral("Cu&t"), window.Action("mnuEditCut")->isEnabled()},
       {QStringLiteral("&Copy"), window.Action("mnuEditCopy")->isEnabled()},
-      {QStringLiteral("&Paste"), window.Action("mnuEditPaste")->isEnabled()}};
+      {QStringLiteral("&Paste"), window.Action("mnuEditPaste")->isEnabled()},
+      {QStringLiteral("Paste L&ink"), window.Action("mnuEditPasteLink")->isEnabled()}};
   EXPECT_EQ(shown, edit);
   EXPECT_TRUE(edit[2].second);
+  EXPECT_TRUE(edit[3].second);  // a text on the clipboard may name a spreadsheet's cell
 }
 
 TEST_F(MainWindowTest, FileExportSpreadsheetWritesTheWorkbookThePersonNames) {
