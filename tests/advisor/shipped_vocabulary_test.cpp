@@ -50,7 +50,9 @@ TEST_F(ShippedVocabularyTest, ListsEveryEnterableFieldOnceAndNothingElse) {
   for (const SynonymEntry& entry : advisor.SynonymList()) {
     ASSERT_TRUE(IsModelCell(entry.Cell)) << entry.FileNumber << "," << entry.Text;
     EXPECT_TRUE(IsEnterableCell(model.cells, entry.Cell)) << model.cells[entry.Cell].TrimmedName();
-    if (entry.IsField()) EXPECT_TRUE(fields.insert(entry.Cell).second) << "twice: " << entry.Cell;
+    if (entry.IsField()) {
+      EXPECT_TRUE(fields.insert(entry.Cell).second) << "twice: " << entry.Cell;
+    }
   }
   for (int c = 1; c <= kCellCount; ++c) {
     EXPECT_EQ(fields.count(c), IsEnterableCell(model.cells, c) ? 1u : 0u) << model.cells[c].TrimmedName();

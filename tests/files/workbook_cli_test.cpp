@@ -177,7 +177,7 @@ TEST_F(WorkbookTest, TheAccountsSheetImportsFromEachFormatAsOneStep) {
   const std::string sheet = std::string(KELDRAY_DATA) + "/Excel_to_Keldray.xlsx";
   ASSERT_TRUE(calc.Convert({sheet}, "ods", folder.Path().string()));
   ASSERT_TRUE(calc.Convert({sheet}, testing::Calc::kCsv, folder.Path().string()));
-  for (const std::string book : {sheet, folder.File("Excel_to_Keldray.ods"), folder.File("Excel_to_Keldray.csv")}) {
+  for (const std::string& book : {sheet, folder.File("Excel_to_Keldray.ods"), folder.File("Excel_to_Keldray.csv")}) {
     SCOPED_TRACE(book);
     const testing::CliRun run = testing::RunCli(folder, "import '" + book + "' imported.FIN");
     ASSERT_EQ(run.status, 0) << run.err;
