@@ -40,13 +40,9 @@ Formula operator-(const Formula& a, const Formula& b) { return Combine(a, '-', b
 Formula operator*(const Formula& a, const Formula& b) { return Combine(a, '*', b); }
 Formula operator/(const Formula& a, const Formula& b) { return Combine(a, '/', b); }
 Formula operator+(const Formula& a, double b) { return a + Constant(b); }
-Formula operator-(const Formula& a, double b) { return a - Constant(b); }
 Formula operator*(const Formula& a, double b) { return a * Constant(b); }
 Formula operator/(const Formula& a, double b) { return a / Constant(b); }
-Formula operator+(double a, const Formula& b) { return Constant(a) + b; }
 Formula operator-(double a, const Formula& b) { return Constant(a) - b; }
-Formula operator*(double a, const Formula& b) { return Constant(a) * b; }
-Formula operator/(double a, const Formula& b) { return Constant(a) / b; }
 
 // The pass stores 0 for a quotient whose divisor is 0; IF evaluates only the branch it takes.
 Formula Guard(const Formula& divisor, const Formula& quotient) {

@@ -81,10 +81,10 @@ TEST(CatalogTest, PlainFileNames) {
       {"a\xFF", false},
       // Characters that make a name show as another, or as less than it is.
       {"bidi\xE2\x80\xAENIF.txt", false},    // U+202E right-to-left override
-      {"a\xE2\x81\xA6b", false},             // U+2066 left-to-right isolate
-      {"a\xE2\x80\x8Fb", false},             // U+200F right-to-left mark
+      {"a\xE2\x81\xA6" "b", false},             // U+2066 left-to-right isolate
+      {"a\xE2\x80\x8F" "b", false},             // U+200F right-to-left mark
       {"zero\xE2\x80\x8Bwidth", false},      // U+200B zero width space
-      {"\xEF\xBB\xBFA.FIN", false},          // U+FEFF
+      {"\xEF\xBB\xBF" "A.FIN", false},          // U+FEFF
       {"soft\xC2\xADhyphen", false},          // U+00AD
       {"tag\xF3\xA0\x80\x81", false},       // U+E0001 language tag
       {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.FIN", true},  // Hebrew letters are letters

@@ -125,7 +125,9 @@ TEST_F(EntryTest, AcceptingARevenueIncreaseMarksTheModelChanged) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing::LoadWholeModelExample(model);
-    if (c.cell) ASSERT_TRUE(model.EnterValue(c.cell, 10));
+    if (c.cell) {
+      ASSERT_TRUE(model.EnterValue(c.cell, 10));
+    }
     const double revenue = V(kRevenue);
     model.ModelChanged = false;
     model.AcceptRevenueIncrease();

@@ -272,7 +272,9 @@ TEST_F(MainWindowTest, PasteEntersTheFigureThatWasCopiedOrRefusesIt) {
       EXPECT_TRUE(host.messages.empty()) << host.LastText();
       EXPECT_TRUE(model().UndoEnabled);  // an entry of its own, with its undo point
     }
-    if (c.value != 0) EXPECT_EQ(box->text().toStdString(), model().FormatCellValue(c.value, c.cell));
+    if (c.value != 0) {
+      EXPECT_EQ(box->text().toStdString(), model().FormatCellValue(c.value, c.cell));
+    }
     Leave(box);
   }
 }
