@@ -189,9 +189,10 @@ bool UpdateLink(Model& m, int cell) {
 void OfferLinkUpdate(Model& m) {
   const std::size_t count = m.Links.size();
   if (count == 0) return;
-  const std::string figures = count == 1 ? "1 spreadsheet figure" : std::to_string(count) + " spreadsheet figures";
-  if (m.Warn("This model follows " + figures + ". Update them now?", MessageButtons::YesNo, MessageIcon::Question) !=
-      Answer::Yes) {
+  const std::string question = count == 1 ? "This model follows 1 spreadsheet figure. Update it now?"
+                                            : "This model follows " + std::to_string(count) +
+                                                  " spreadsheet figures. Update them now?";
+  if (m.Warn(question, MessageButtons::YesNo, MessageIcon::Question) != Answer::Yes) {
     return;
   }
   for (const int cell : LinkedCells(m, {})) UpdateLink(m, cell);

@@ -160,6 +160,13 @@ TEST_F(LinkUpdateTest, AnOpenedModelAsksWhetherToUpdateItsFigures) {
     EXPECT_EQ(model.cells[kFixedCOGS].Value, answer == Answer::Yes ? 350 : 300);
     EXPECT_EQ(model.ModelChanged, answer == Answer::Yes);
   }
+  // One figure is asked about as one.
+  BreakLink(model, kFixedCOGS);
+  host.messages.clear();
+  host.answers = {Answer::No};
+  OfferLinkUpdate(model);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "This model follows 1 spreadsheet figure. Update it now?");
 }
 
 TEST_F(LinkUpdateTest, OpeningAModelKeepsItsLinksAsSavedAndRollingItOverEndsThem) {
