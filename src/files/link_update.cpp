@@ -25,12 +25,16 @@ void EnterLinkedFigure(Model& m, int cell, double figure) {
   m.host().SetPointer(Pointer::Normal);
 }
 
-void ReportLinkError(Model& m, const CellLink& link, std::string_view reason) {
+// "Paste Link Failed - " or "Link Error - ", the reason, and on a second line what was linked.
+void ReportLinkProblem(Model& m, std::string_view lead, std::string_view reason, std::string_view linked) {
   m.host().SetPointer(Pointer::NoDrop);
-  m.host().ShowMessage({std::string(kErrorTitle),
-                        "Link Error - " + std::string(reason) + "\n" + LinkReferenceText(ReferenceOf(link)),
+  m.host().ShowMessage({std::string(kErrorTitle), std::string(lead) + std::string(reason) + "\n" + std::string(linked),
                         MessageIcon::Warning, MessageButtons::Ok});
   m.host().SetPointer(Pointer::Normal);
+}
+
+void ReportLinkError(Model& m, const CellLink& link, std::string_view reason) {
+  ReportLinkProblem(m, "Link Error - ", reason, LinkReferenceText(ReferenceOf(link)));
 }
 
 void ReportInvalidData(Model& m, int cell) {
@@ -79,21 +83,9 @@ LinkedFigure ReadLinkedFigure(const std::string& document, std::string_view shee
 
 LinkReference ReferenceOf(const CellLink& link) { return {link.document, link.sheet, CellRef{link.row, link.column}}; }
 
-namespace {
-
-void ReportPasteLinkFailure(Model& m, std::string_view reason, std::string_view clipboardText) {
-  m.host().SetPointer(Pointer::NoDrop);
-  m.host().ShowMessage({std::string(kErrorTitle),
-                        "Paste Link Failed - " + std::string(reason) + "\n" + std::string(clipboardText),
-                        MessageIcon::Warning, MessageButtons::Ok});
-  m.host().SetPointer(Pointer::Normal);
-}
-
-}  // namespace
-
 bool PasteLink(Model& m, int cell, const LinkReferenceRead& clipboard, std::string_view clipboardText) {
   if (!clipboard.reference) {
-    ReportPasteLinkFailure(m, clipboard.problem, clipboardText);
+    ReportLinkProblem(m, "Paste Link Failed - ", clipboard.problem, clipboardText);
     return false;
   }
   const LinkReference& reference = *clipboard.reference;
@@ -101,7 +93,7 @@ bool PasteLink(Model& m, int cell, const LinkReferenceRead& clipboard, std::stri
   const LinkedFigure read = ReadLinkedFigure(reference.document, reference.sheet, reference.cell);
   m.host().SetPointer(Pointer::Normal);
   if (read.kind != LinkedFigure::Kind::Figure) {
-    ReportPasteLinkFailure(m, read.reason, clipboardText);
+    ReportLinkProblem(m, "Paste Link Failed - ", read.reason, clipboardText);
     return false;
   }
   const bool hadLink = BreakLink(m, cell);
